@@ -1,0 +1,480 @@
+#include "platform/store/key_value_store.h"
+
+#include <sqlite3.h>
+
+#include <climits>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <system_error>
+
+#include "platform/core/log.h"
+
+namespace vt {
+
+namespace {
+
+// The one table. `kind` says what `value` holds; `value` has no declared type so SQLite keeps
+// integers as integers and text as text. user_version marks the file as ours.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "CREATE TABLE entries ("
+    " key TEXT NOT NULL PRIMARY KEY,"
+    " kind INTEGER NOT NULL,"
+    " value NOT NULL"
+    ") WITHOUT ROWID;"
+    "PRAGMA user_version = 1;";
+
+constexpr int kKindInt = 1;
+constexpr int kKindString = 2;
+
+// How long a write waits for another process holding the file (a second copy of the game).
+constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+  void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StmtHandle = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Resets a cached statement and drops its bindings when a call is done with it, so the next call
+// starts clean and no read transaction is left open.
+class StmtUse {
+ public:
+  explicit StmtUse(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~StmtUse() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+  }
+  StmtUse(const StmtUse&) = delete;
+  StmtUse& operator=(const StmtUse&) = delete;
+  sqlite3_stmt* get() const { return stmt_; }
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+
+// SQLite reads a null pointer as SQL NULL, so an empty key always binds as a real empty text.
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  if (text.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+  const char* data = text.data() ? text.data() : "";
+  return sqlite3_bind_text(stmt, index, data, static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
+  if (!text) return {};
+  return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(bytes));
+}
+
+// SQLite's integrity report spans lines; the log line that carries it must stay one line.
+std::string OneLine(std::string text) {
+  constexpr size_t kMaxLength = 200;
+  for (char& c : text) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+  return text;
+}
+
+bool IsDamageCode(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+}  // namespace
+
+namespace detail {
+
+// The connection and its cached statements, all used under `mutex`. The statements are declared
+// after the connection so that they are finalized before it closes.
+struct KeyValueStoreImpl {
+  mutable std::mutex mutex;
+  DbHandle db;  // null only if even the in-memory fallback could not be made
+  StmtHandle get;
+  StmtHandle put;
+  StmtHandle has;
+  StmtHandle remove;
+  StmtHandle clear;
+  StmtHandle list;
+
+  bool Prepare() {
+    struct Item {
+      StmtHandle* handle;
+      const char* sql;
+    };
+    const Item items[] = {
+        {&get, "SELECT kind, value FROM entries WHERE key = ?1"},
+        {&put, "INSERT OR REPLACE INTO entries (key, kind, value) VALUES (?1, ?2, ?3)"},
+        {&has, "SELECT 1 FROM entries WHERE key = ?1"},
+        {&remove, "DELETE FROM entries WHERE key = ?1"},
+        {&clear, "DELETE FROM entries"},
+        {&list, "SELECT key, value FROM entries ORDER BY key"},
+    };
+    for (const Item& item : items) {
+      sqlite3_stmt* stmt = nullptr;
+      if (sqlite3_prepare_v3(db.get(), item.sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+          SQLITE_OK) {
+        return false;
+      }
+      item.handle->reset(stmt);
+    }
+    return true;
+  }
+};
+
+}  // namespace detail
+
+namespace {
+
+using Impl = detail::KeyValueStoreImpl;
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+  Outcome outcome = Outcome::Failed;
+  std::string reason;
+  std::unique_ptr<Impl> impl;
+};
+
+Attempt Result(Outcome outcome, std::string reason) {
+  Attempt a;
+  a.outcome = outcome;
+  a.reason = std::move(reason);
+  return a;
+}
+
+// Runs SQL that returns at most one interesting row and hands back its first column as text.
+// A statement error that shows the file is not a sound database reads as damage.
+Attempt QueryFirst(sqlite3* db, const char* sql, std::string& result) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  StmtHandle stmt(raw);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_step(stmt.get());
+    if (rc == SQLITE_ROW) {
+      result = ColumnText(stmt.get(), 0);
+      rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+      result.clear();
+      rc = SQLITE_OK;
+    }
+  }
+  if (rc == SQLITE_OK) return Result(Outcome::Ok, {});
+  return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
+}
+
+Attempt Exec(sqlite3* db, const char* sql) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  std::string text = message ? message : ErrorText(db);
+  sqlite3_free(message);
+  if (rc == SQLITE_OK) return Result(Outcome::Ok, {});
+  return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, text);
+}
+
+// Empty: a new file (no tables yet). Ours: the table this store writes. Otherwise the file
+// belongs to something else or to an older layout we cannot read.
+enum class Schema { Empty, Ours, Other };
+
+Attempt CheckSchema(sqlite3* db, Schema& schema) {
+  std::string version;
+  std::string objects;
+  Attempt a = QueryFirst(db, "PRAGMA user_version", version);
+  if (a.outcome != Outcome::Ok) return a;
+  a = QueryFirst(db, "SELECT count(*) FROM sqlite_master", objects);
+  if (a.outcome != Outcome::Ok) return a;
+  if (version == "0" && objects == "0") {
+    schema = Schema::Empty;
+    return a;
+  }
+  schema = Schema::Other;
+  if (version != std::to_string(kSchemaVersion)) return a;
+
+  sqlite3_stmt* raw = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, type, pk FROM pragma_table_info('entries') ORDER BY cid",
+                         -1, &raw, nullptr) != SQLITE_OK) {
+    return Result(Outcome::Failed, ErrorText(db));
+  }
+  StmtHandle stmt(raw);
+  const std::string expected[][3] = {{"key", "TEXT", "1"}, {"kind", "INTEGER", "0"}, {"value", "", "0"}};
+  size_t row = 0;
+  int rc;
+  bool same = true;
+  while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    if (row >= std::size(expected)) {
+      same = false;
+      break;
+    }
+    for (int c = 0; c < 3; ++c) {
+      if (ColumnText(stmt.get(), c) != expected[row][c]) same = false;
+    }
+    ++row;
+  }
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
+  }
+  if (same && row == std::size(expected)) schema = Schema::Ours;
+  return a;
+}
+
+// Opens `target` (a file path, or ":memory:") and makes it ready: checked, journaled, with the
+// table and the statements in place.
+Attempt TryOpen(const std::string& target, bool inMemory) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(target.c_str(), &raw,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  DbHandle db(raw);
+  if (rc != SQLITE_OK) return Result(Outcome::Failed, ErrorText(db.get()));
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+  // SQLite opens lazily: the integrity check is the first real read, so it is also where a file
+  // that is not a database at all shows up (SQLITE_NOTADB).
+  std::string integrity;
+  Attempt a = QueryFirst(db.get(), "PRAGMA integrity_check", integrity);
+  if (a.outcome != Outcome::Ok) return a;
+  if (integrity != "ok") return Result(Outcome::Damaged, "integrity check: " + OneLine(integrity));
+
+  Schema schema = Schema::Other;
+  a = CheckSchema(db.get(), schema);
+  if (a.outcome != Outcome::Ok) return a;
+  if (schema == Schema::Other) return Result(Outcome::Damaged, "unexpected tables: not this game's store");
+
+  if (!inMemory) {
+    // WAL: a commit is one append and one fsync of the log (synchronous=FULL), so every write is
+    // on disk when it returns and a killed process never leaves a half-written file behind.
+    std::string mode;
+    a = QueryFirst(db.get(), "PRAGMA journal_mode = WAL", mode);
+    if (a.outcome != Outcome::Ok) return a;
+    a = Exec(db.get(), "PRAGMA synchronous = FULL");
+    if (a.outcome != Outcome::Ok) return a;
+  }
+  if (schema == Schema::Empty) {
+    a = Exec(db.get(), (std::string("BEGIN IMMEDIATE;") + kCreateSchema + "COMMIT;").c_str());
+    if (a.outcome != Outcome::Ok) return a;
+  }
+
+  auto impl = std::make_unique<Impl>();
+  impl->db = std::move(db);
+  if (!impl->Prepare()) return Result(Outcome::Failed, ErrorText(impl->db.get()));
+  Attempt ok;
+  ok.outcome = Outcome::Ok;
+  ok.impl = std::move(impl);
+  return ok;
+}
+
+std::string Timestamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::string& suffix) {
+  std::filesystem::path p = file;
+  p += suffix;
+  return p;
+}
+
+// Moves the damaged file (and its write-ahead log or journal, which belong to it) out of the way
+// under a name no earlier aside uses. The shared-memory index is rebuilt by SQLite, so it goes.
+bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, std::string& error) {
+  const std::string base = ".corrupt-" + Timestamp();
+  std::error_code ec;
+  aside = WithSuffix(file, base);
+  for (int n = 1; std::filesystem::exists(aside, ec) && n < 1000; ++n) {
+    aside = WithSuffix(file, base + "-" + std::to_string(n));
+  }
+  std::filesystem::rename(file, aside, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  for (const char* companion : {"-wal", "-journal"}) {
+    std::filesystem::path from = WithSuffix(file, companion);
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, WithSuffix(aside, companion), ec);
+  }
+  std::filesystem::remove(WithSuffix(file, "-shm"), ec);
+  return true;
+}
+
+std::unique_ptr<Impl> OpenFile(const std::filesystem::path& file, std::string& failure) {
+  if (file.empty()) {
+    failure = "no file given";
+    return nullptr;
+  }
+  std::error_code ec;
+  if (file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) {
+      failure = "cannot create folder '" + file.parent_path().string() + "': " + ec.message();
+      return nullptr;
+    }
+  }
+  Attempt a = TryOpen(file.string(), false);
+  if (a.outcome == Outcome::Damaged) {
+    std::filesystem::path aside;
+    std::string moveError;
+    if (!MoveAside(file, aside, moveError)) {
+      failure = "file is damaged (" + a.reason + ") and could not be moved aside: " + moveError;
+      return nullptr;
+    }
+    Log::Warning("store file '" + file.string() + "' is damaged (" + a.reason + "); moved it to '" +
+                 aside.string() + "' and started a fresh store");
+    a = TryOpen(file.string(), false);
+  }
+  if (a.outcome != Outcome::Ok) {
+    failure = a.reason;
+    return nullptr;
+  }
+  return std::move(a.impl);
+}
+
+}  // namespace
+
+std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& file) {
+  std::string failure;
+  std::unique_ptr<Impl> impl = OpenFile(file, failure);
+  if (!impl) {
+    Log::Error("store file '" + file.string() + "' cannot be used (" + failure +
+               "); keeping values in memory for this run, they will not be saved");
+    Attempt a = TryOpen(":memory:", true);
+    impl = a.impl ? std::move(a.impl) : std::make_unique<Impl>();
+  }
+  return std::make_unique<KeyValueStore>(PrivateTag{}, file, std::move(impl));
+}
+
+KeyValueStore::KeyValueStore(PrivateTag, std::filesystem::path file,
+                             std::unique_ptr<detail::KeyValueStoreImpl> impl)
+    : path_(std::move(file)), impl_(std::move(impl)) {}
+
+KeyValueStore::~KeyValueStore() = default;
+
+namespace {
+
+// Looks up one key; `found` tells whether a row exists. Errors are logged and read as absent.
+template <typename OnRow>
+void ReadKey(const Impl& impl, const std::filesystem::path& path, std::string_view key, OnRow onRow) {
+  if (!impl.db) return;
+  StmtUse use(impl.get.get());
+  int rc = BindText(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+  if (rc == SQLITE_ROW) {
+    onRow(use.get());
+  } else if (rc != SQLITE_DONE) {
+    Log::Error("store '" + path.string() + "': could not read '" + std::string(key) +
+               "': " + ErrorText(impl.db.get()));
+  }
+}
+
+// Steps a bound write statement (one autocommit transaction) and logs a failure naming the key.
+void RunWrite(const Impl& impl, const std::filesystem::path& path, sqlite3_stmt* stmt, int rc,
+              std::string_view verb, std::string_view key) {
+  if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE) {
+    Log::Error("store '" + path.string() + "': could not " + std::string(verb) + " '" +
+               std::string(key) + "': " + ErrorText(impl.db.get()));
+  }
+}
+
+}  // namespace
+
+int KeyValueStore::GetInt(std::string_view key, int defaultValue) const {
+  std::lock_guard lock(impl_->mutex);
+  int result = defaultValue;
+  ReadKey(*impl_, path_, key, [&](sqlite3_stmt* stmt) {
+    if (sqlite3_column_int(stmt, 0) != kKindInt || sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return;
+    sqlite3_int64 v = sqlite3_column_int64(stmt, 1);
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+      result = static_cast<int>(v);
+    }
+  });
+  return result;
+}
+
+void KeyValueStore::SetInt(std::string_view key, int value) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return;
+  StmtUse use(impl_->put.get());
+  int rc = BindText(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(use.get(), 2, kKindInt);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(use.get(), 3, value);
+  RunWrite(*impl_, path_, use.get(), rc, "save", key);
+}
+
+std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  std::lock_guard lock(impl_->mutex);
+  std::string result(defaultValue);
+  ReadKey(*impl_, path_, key, [&](sqlite3_stmt* stmt) {
+    if (sqlite3_column_int(stmt, 0) != kKindString || sqlite3_column_type(stmt, 1) != SQLITE_TEXT) return;
+    result = ColumnText(stmt, 1);
+  });
+  return result;
+}
+
+void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return;
+  StmtUse use(impl_->put.get());
+  int rc = BindText(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int(use.get(), 2, kKindString);
+  if (rc == SQLITE_OK) rc = BindText(use.get(), 3, value);
+  RunWrite(*impl_, path_, use.get(), rc, "save", key);
+}
+
+bool KeyValueStore::HasKey(std::string_view key) const {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return false;
+  StmtUse use(impl_->has.get());
+  int rc = BindText(use.get(), 1, key);
+  if (rc == SQLITE_OK) rc = sqlite3_step(use.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) {
+    Log::Error("store '" + path_.string() + "': could not read '" + std::string(key) +
+               "': " + ErrorText(impl_->db.get()));
+  }
+  return false;
+}
+
+void KeyValueStore::DeleteKey(std::string_view key) {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return;
+  StmtUse use(impl_->remove.get());
+  int rc = BindText(use.get(), 1, key);
+  RunWrite(*impl_, path_, use.get(), rc, "delete", key);
+}
+
+void KeyValueStore::DeleteAll() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db) return;
+  StmtUse use(impl_->clear.get());
+  RunWrite(*impl_, path_, use.get(), SQLITE_OK, "delete", "every key");
+}
+
+std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const {
+  std::lock_guard lock(impl_->mutex);
+  std::vector<std::pair<std::string, std::string>> entries;
+  if (!impl_->db) return entries;
+  StmtUse use(impl_->list.get());
+  int rc;
+  while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+    // Text of an integer column is its decimal form, so both kinds read the same way.
+    entries.emplace_back(ColumnText(use.get(), 0), ColumnText(use.get(), 1));
+  }
+  if (rc != SQLITE_DONE) {
+    Log::Error("store '" + path_.string() + "': could not list keys: " + ErrorText(impl_->db.get()));
+  }
+  return entries;
+}
+
+}  // namespace vt

@@ -1,0 +1,61 @@
+// The persistent key-value store: integers and strings by key, kept in one SQLite file in the
+// user data folder. Every write is on disk when the call returns; a damaged file is set aside.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vt {
+
+namespace detail {
+struct KeyValueStoreImpl;
+}
+
+class KeyValueStore {
+ public:
+  // Opens (or creates, with its folders) the store in `file`. Never throws and never fails: a
+  // damaged file is moved aside to "<name>.corrupt-<timestamp>" with one warning and a fresh
+  // store takes its place; if the file cannot be used at all, one error is logged and the store
+  // keeps its values in memory for this run so the game goes on.
+  static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+
+  ~KeyValueStore();
+  KeyValueStore(const KeyValueStore&) = delete;
+  KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+  // A key holds one value, an int or a string; a write of either kind replaces what was there.
+  // Reading a key that is absent or holds the other kind returns the default.
+  int GetInt(std::string_view key, int defaultValue) const;
+  void SetInt(std::string_view key, int value);
+  std::string GetString(std::string_view key, std::string_view defaultValue) const;
+  void SetString(std::string_view key, std::string_view value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Every key with its value as text (ints in decimal), sorted by key (byte order).
+  std::vector<std::pair<std::string, std::string>> Entries() const;
+
+  // The file asked for at Open, also when the store fell back to memory.
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  struct PrivateTag {
+    explicit PrivateTag() = default;
+  };
+
+ public:
+  // Use Open; public only so that Open can build it with make_unique.
+  KeyValueStore(PrivateTag, std::filesystem::path file, std::unique_ptr<detail::KeyValueStoreImpl> impl);
+
+ private:
+  std::filesystem::path path_;
+  std::unique_ptr<detail::KeyValueStoreImpl> impl_;  // never null
+};
+
+}  // namespace vt
