@@ -174,7 +174,7 @@ void Scene::Frame(float dt) {
   time_.deltaTime = dt * time_.timeScale;
   time_.time += time_.deltaTime;
 
-  for (SceneSystem* s : systems_) s->OnInput();
+  for (SceneSystem* s : SystemsSnapshot()) s->OnInput();
 
   fixedAccumulator_ += time_.deltaTime;
   const double step = time_.fixedDeltaTime;
@@ -184,8 +184,8 @@ void Scene::Frame(float dt) {
     time_.fixedTime += step;
     time_.inFixedStep = true;
     ForEachActive([](Component& c) { c.FixedUpdate(); });
-    for (SceneSystem* s : systems_) s->OnPhysicsStep(time_.fixedDeltaTime);
-    for (SceneSystem* s : systems_) s->OnDeliverContacts();
+    for (SceneSystem* s : SystemsSnapshot()) s->OnPhysicsStep(time_.fixedDeltaTime);
+    for (SceneSystem* s : SystemsSnapshot()) s->OnDeliverContacts();
     time_.inFixedStep = false;
     ++steps;
   }
@@ -194,11 +194,11 @@ void Scene::Frame(float dt) {
   RunStarts();
   ForEachActive([](Component& c) { c.Update(); });
   routines_.Tick();
-  for (SceneSystem* s : systems_) s->OnTweens(time_.deltaTime);
+  for (SceneSystem* s : SystemsSnapshot()) s->OnTweens(time_.deltaTime);
   ForEachActive([](Component& c) { c.LateUpdate(); });
-  for (SceneSystem* s : systems_) s->OnRender();
+  for (SceneSystem* s : SystemsSnapshot()) s->OnRender();
   FlushDestroys();
-  for (SceneSystem* s : systems_) s->OnEndFrame();
+  for (SceneSystem* s : SystemsSnapshot()) s->OnEndFrame();
 }
 
 void Scene::FlushDestroys() {
@@ -322,6 +322,7 @@ void Scene::FreeObject(GameObject& object) {
 }
 
 void Scene::ParentChanged(GameObject& go, bool wasActive) {
+  ++hierarchyVersion_;
   bool isRoot = go.transform_->parent_ == nullptr;
   auto it = std::find(roots_.begin(), roots_.end(), &go);
   if (isRoot && it == roots_.end()) roots_.push_back(&go);
@@ -388,6 +389,12 @@ uint32_t Scene::LayerMask(std::initializer_list<std::string_view> names) const {
     if (l >= 0) mask |= 1u << l;
   }
   return mask;
+}
+
+std::vector<SceneSystem*> Scene::SystemsSnapshot() const {
+  // A copy: a system created during a phase (first use from a callback) joins from the next
+  // phase on, and the list being walked never changes under the loop.
+  return systems_;
 }
 
 void Scene::SortSystems() {

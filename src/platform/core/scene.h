@@ -72,6 +72,10 @@ class Scene {
   // True while an activation or deactivation walk covers this object (changes then refused).
   bool IsBusy(const GameObject& object) const;
 
+  // Incremented whenever an object changes parent; lets systems that cache per-hierarchy
+  // lookups (which rigid body a collider moves with) re-check only after a change.
+  uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+
  private:
   friend class GameObject;
   friend class Component;
@@ -90,6 +94,7 @@ class Scene {
   void RunStarts();
   template <typename Fn> void ForEachActive(Fn fn);
   void SortSystems();
+  std::vector<SceneSystem*> SystemsSnapshot() const;
 
   Time time_;
   Random random_;
@@ -106,6 +111,7 @@ class Scene {
   std::vector<SceneSystem*> systems_;
   double fixedAccumulator_ = 0.0;
   int activeNulls_ = 0;
+  uint64_t hierarchyVersion_ = 0;
 };
 
 template <typename T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
