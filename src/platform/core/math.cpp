@@ -41,10 +41,10 @@ Vec3 Quat::EulerAngles() const {
   if (std::fabs(sx) < 0.9999f) {
     float m20 = 2.0f * (q.x * q.z + q.w * q.y);
     float m22 = 1.0f - 2.0f * (q.x * q.x + q.y * q.y);
-    float m01 = 2.0f * (q.x * q.y - q.w * q.z);
+    float m10 = 2.0f * (q.x * q.y + q.w * q.z);
     float m11 = 1.0f - 2.0f * (q.x * q.x + q.z * q.z);
     ey = std::atan2(m20, m22);
-    ez = std::atan2(-m01, m11);
+    ez = std::atan2(m10, m11);
   } else {
     float m10 = 2.0f * (q.x * q.y + q.w * q.z);
     float m00 = 1.0f - 2.0f * (q.y * q.y + q.z * q.z);
