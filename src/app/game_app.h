@@ -1,0 +1,46 @@
+// GameApp: everything one run of the game owns — the saved store, the type registry, the
+// template library and the scene with the main scene loaded — shared by the windowed game and
+// the headless runner.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "app/app_options.h"
+#include "platform/content/template_library.h"
+#include "platform/content/type_registry.h"
+#include "platform/core/scene.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/prefs.h"
+
+namespace vantrel {
+
+class GameApp {
+ public:
+  explicit GameApp(const AppOptions& options);
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Loads the main scene; false (after one error line) when it cannot be built.
+  bool LoadMainScene();
+
+  vt::Scene& scene() { return *scene_; }
+  vt::KeyValueStore& store() { return *store_; }
+  vt::TemplateLibrary& library() { return *library_; }
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
+  const AppOptions& options() const { return options_; }
+
+  static constexpr const char* kMainScene = "main_scene";
+
+ private:
+  AppOptions options_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<vt::KeyValueStore> store_;
+  std::unique_ptr<vt::ScopedPrefs> prefs_;
+  vt::TypeRegistry registry_;
+  std::unique_ptr<vt::TemplateLibrary> library_;
+  std::unique_ptr<vt::Scene> scene_;  // last member: destroyed first, while the rest still lives
+};
+
+}  // namespace vantrel

@@ -1,0 +1,55 @@
+// A headless play script: timed pointer, UI, key and screenshot actions read from JSON.
+//
+// Format: a JSON array (or {"actions": [...]}) of objects, each with a game time "t" in seconds
+// and an "action":
+//   {"t": 1.0, "action": "press",   "x": 0.5, "y": -2, "space": "world"}   // or "screen" pixels
+//   {"t": 1.1, "action": "move",    "x": 1.0, "y": -2}
+//   {"t": 1.5, "action": "release"}                  // at the last pointer position (or x/y)
+//   {"t": 2.0, "action": "drag", "points": [[0, 0], [1, 2], [3, 2]], "duration": 0.8}
+//              // press at the first point, move along the polyline, release at the last
+//   {"t": 3.0, "action": "click", "path": "Canvas/WinPopup/NextButton"}
+//   {"t": 3.5, "action": "key", "key": "escape"}
+//   {"t": 4.0, "action": "screenshot", "file": "win.png"}
+// "space" defaults to "world". Actions run in time order (stable for equal times).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace vantrel {
+
+struct ScriptAction {
+  enum class Kind { Press, Move, Release, Drag, Click, Key, Screenshot };
+  Kind kind = Kind::Press;
+  double time = 0.0;          // game seconds
+  bool screenSpace = false;   // points are screen pixels instead of world units
+  bool hasPoint = false;      // press/move/release carry a point
+  vt::Vec2 point{};
+  std::vector<vt::Vec2> points;  // drag polyline
+  double duration = 0.0;         // drag duration, seconds (> 0)
+  std::string path;              // click: UI object path
+  std::string key;               // key: key name
+  std::string file;              // screenshot: output file
+};
+
+struct PlayScript {
+  std::vector<ScriptAction> actions;  // sorted by time
+};
+
+// Parses a script; on error logs one line naming the file and the action, returns nullopt.
+std::optional<PlayScript> LoadPlayScript(const std::filesystem::path& file);
+std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::string& sourceName);
+
+// A pointer sample of the script at game time t: where the pointer is and whether it is down.
+// Expands drags into per-frame positions.
+struct PointerSample {
+  vt::Vec2 point;
+  bool screenSpace = false;
+  bool down = false;
+};
+
+}  // namespace vantrel

@@ -1,4 +1,0 @@
-// Keeps the game library non-empty while subsystems are added; nothing else lives here.
-namespace vantrel {
-int GameLibraryAnchor() { return 0; }
-}  // namespace vantrel
