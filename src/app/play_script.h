@@ -44,12 +44,4 @@ struct PlayScript {
 std::optional<PlayScript> LoadPlayScript(const std::filesystem::path& file);
 std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::string& sourceName);
 
-// A pointer sample of the script at game time t: where the pointer is and whether it is down.
-// Expands drags into per-frame positions.
-struct PointerSample {
-  vt::Vec2 point;
-  bool screenSpace = false;
-  bool down = false;
-};
-
 }  // namespace vantrel
