@@ -2,7 +2,7 @@
 
 #include "app/user_data.h"
 #include "game/game_types.h"
-#include "platform/content/core_types.h"
+#include "platform/engine_types.h"
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
 
@@ -12,7 +12,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   dataFolder_ = ResolveUserDataFolder(options_.dataDir);
   store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
   prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
-  vt::RegisterCoreTypes(registry_);
+  vt::RegisterEngineTypes(registry_);
   RegisterGameTypes(registry_);
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
