@@ -3,16 +3,24 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vantrel {
 
 struct AppOptions {
   bool headless = false;
-  double seconds = 5.0;      // game seconds to run headless
+  double seconds = -1.0;     // game seconds to run headless; < 0: 5 s, or the script's end + 1 s
   std::string dataDir;       // empty: the platform's user data folder
   bool log = false;          // echo every debug line to stdout
   uint64_t seed = 1;
   std::string contentDir = VANTREL_CONTENT_DIR;
+  int level = 0;             // > 0: start straight into this level
+  std::string script;        // play script file (headless)
+  std::vector<std::pair<double, std::string>> screenshots;  // game time, PNG file (headless)
+  bool dumpState = false;    // print one JSON object of the game's state at exit
+  int width = 720;           // headless drawing size, pixels
+  int height = 1280;
 };
 
 }  // namespace vantrel

@@ -1,19 +1,78 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "app/play_script.h"
+#include "app/pointer_feed.h"
+#include "app/script_player.h"
+#include "game/game_state.h"
 #include "platform/core/log.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
 
 namespace vantrel {
 
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+void DumpState(GameApp& app) {
+  nlohmann::json j = DescribeGameState(app.scene());
+  nlohmann::json stored = nlohmann::json::object();
+  for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
+  j["store"] = stored;
+  std::string text = j.dump();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
+
+  std::optional<PlayScript> script;
+  if (!options.script.empty()) {
+    script = LoadPlayScript(options.script);
+    if (!script) return 2;  // the loader named the file and the action
+  }
+
   GameApp app(options);
+  // Headless frames are drawn only when a screenshot asks for one.
+  bool wantsPictures = !options.screenshots.empty() || script.has_value();
+  auto& render = vt::RenderSystem::Of(app.scene());
+  render.SetScreenSize(options.width, options.height);
+  if (wantsPictures) {
+    vt::RenderDeviceDef def;
+    def.headless = true;
+    def.width = options.width;
+    def.height = options.height;
+    auto device = vt::RenderDevice::Create(def);
+    if (device) render.SetDevice(device);
+  }
+  render.drawFrames = false;
   if (!app.LoadMainScene()) return 1;
-  constexpr float kFrame = 1.0f / 60.0f;
-  auto frames = static_cast<long>(std::ceil(options.seconds / kFrame - 1e-6));
-  for (long i = 0; i < frames; ++i) app.scene().Frame(kFrame);
+
+  PointerFeed feed(app.scene());
+  ScriptPlayer player(app.scene(), feed, script ? std::move(*script) : PlayScript{});
+  for (const auto& [t, file] : options.screenshots) player.AddScreenshot(t, file);
+
+  double seconds = options.seconds;
+  if (seconds < 0.0) seconds = script || !options.screenshots.empty() ? player.endTime() + 1.0 : 5.0;
+  auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
+  vt::Scene& scene = app.scene();
+  for (long i = 0; i < frames; ++i) {
+    double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
+    player.BeforeFrame(next);
+    scene.Frame(kFrame);
+  }
+  if (options.dumpState) DumpState(app);
   return 0;
 }
 

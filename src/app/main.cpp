@@ -6,23 +6,65 @@
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/windowed_runner.h"
+
+namespace {
+
+// "2.5:shot.png" -> (2.5, "shot.png"); false when the text is not TIME:FILE.
+bool ParseScreenshot(const std::string& text, std::pair<double, std::string>& out) {
+  size_t colon = text.find(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
+  try {
+    size_t used = 0;
+    double t = std::stod(text.substr(0, colon), &used);
+    if (used != colon || !(t >= 0.0)) return false;
+    out = {t, text.substr(colon + 1)};
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   vantrel::AppOptions options;
+  std::vector<std::string> shots;
+  std::string size;
   CLI::App cli{"Vantrel: a rope-linking physics puzzle game"};
-  cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames)");
-  cli.add_option("--seconds", options.seconds, "game seconds to run headless before exiting")->check(CLI::NonNegativeNumber);
-  cli.add_option("--data-dir", options.dataDir, "folder for saved progress and logs (default: the user data folder)");
+  cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames, fixed seed)");
+  cli.add_option("--seconds", options.seconds, "headless: game seconds to run (default 5, or the script's end + 1)")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--data-dir", options.dataDir, "folder for saved progress (default: the user data folder)");
   cli.add_flag("--log", options.log, "print every debug log line to stdout");
-  cli.add_option("--seed", options.seed, "random seed (headless runs are repeatable)");
+  cli.add_option("--seed", options.seed, "random seed");
   cli.add_option("--content", options.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--level", options.level, "start straight into level N")->check(CLI::Range(1, 100));
+  cli.add_option("--script", options.script, "headless: play script (JSON, see README)")->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", shots, "headless: TIME:FILE.png, a screenshot at that game time (repeatable)");
+  cli.add_flag("--dump-state", options.dumpState, "print one JSON object with the game's state at exit");
+  cli.add_option("--size", size, "headless: drawing size WIDTHxHEIGHT in pixels (default 720x1280)");
   CLI11_PARSE(cli, argc, argv);
 
-  if (!options.headless) {
-    std::fprintf(stderr,
-                 "vantrel: the windowed game is not available in this build yet; run with --headless "
-                 "(see --help).\n");
-    return 2;
+  for (const std::string& s : shots) {
+    std::pair<double, std::string> shot;
+    if (!ParseScreenshot(s, shot)) {
+      std::fprintf(stderr, "vantrel: --screenshot expects TIME:FILE.png, got \"%s\"\n", s.c_str());
+      return 2;
+    }
+    options.screenshots.push_back(shot);
   }
-  return vantrel::RunHeadless(options);
+  if (!size.empty()) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      std::fprintf(stderr, "vantrel: --size expects WIDTHxHEIGHT (16..8192), got \"%s\"\n", size.c_str());
+      return 2;
+    }
+    options.width = w;
+    options.height = h;
+  }
+  if (options.headless) return vantrel::RunHeadless(options);
+  return vantrel::RunWindowed(options);
 }

@@ -1,0 +1,144 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/rect_transform.h"
+
+namespace vantrel {
+
+namespace {
+
+// The point `t` seconds into a drag along its polyline, at constant speed.
+vt::Vec2 AlongPolyline(const std::vector<vt::Vec2>& points, double fraction) {
+  float total = 0.0f;
+  for (size_t i = 1; i < points.size(); ++i) total += vt::Vec2::Distance(points[i - 1], points[i]);
+  if (total <= 0.0f) return points.back();
+  float want = static_cast<float>(std::clamp(fraction, 0.0, 1.0)) * total;
+  for (size_t i = 1; i < points.size(); ++i) {
+    float len = vt::Vec2::Distance(points[i - 1], points[i]);
+    if (want <= len && len > 0.0f) return vt::Vec2::Lerp(points[i - 1], points[i], want / len);
+    want -= len;
+  }
+  return points.back();
+}
+
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(vt::Scene& scene, PointerFeed& feed, PlayScript script)
+    : scene_(scene), feed_(feed), script_(std::move(script)) {
+  // Screenshots keep their own queue so pointer actions due in the same frame never delay them.
+  auto& actions = script_.actions;
+  for (const auto& a : actions) {
+    if (a.kind == ScriptAction::Kind::Screenshot) shots_.push_back({a.time, a.file});
+  }
+  actions.erase(std::remove_if(actions.begin(), actions.end(),
+                               [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Screenshot; }),
+                actions.end());
+}
+
+void ScriptPlayer::AddScreenshot(double time, std::string file) {
+  auto at = std::upper_bound(shots_.begin() + static_cast<std::ptrdiff_t>(nextShot_), shots_.end(), time,
+                             [](double t, const Shot& s) { return t < s.time; });
+  shots_.insert(at, {time, std::move(file)});
+}
+
+vt::Vec2 ScriptPlayer::ToScreen(const ScriptAction& a, vt::Vec2 p) const {
+  if (a.screenSpace) return p;
+  vt::Camera* cam = vt::Camera::Main(scene_);
+  if (cam == nullptr) {
+    vt::Log::Warning("script: no main camera to place a world point; using it as screen pixels");
+    return p;
+  }
+  vt::Vec3 s = cam->WorldToScreenPoint({p.x, p.y, 0.0f});
+  return {s.x, s.y};
+}
+
+void ScriptPlayer::StartClick(const ScriptAction& a) {
+  vt::GameObject* target = scene_.Find(a.path);
+  if (target == nullptr || !target->activeInHierarchy()) {
+    vt::Log::Warning("script: click at " + std::to_string(a.time) + " s: no active object at \"" + a.path + "\"");
+    return;
+  }
+  auto* rect = target->GetComponent<vt::RectTransform>();
+  if (rect == nullptr) {
+    vt::Log::Warning("script: click on \"" + a.path + "\": not a UI element");
+    return;
+  }
+  auto corners = rect->WorldCorners();
+  vt::Vec2 centre = (corners[0].xy() + corners[2].xy()) * 0.5f;
+  // A real press and release at the element's centre: whatever covers it gets the click, as a
+  // player's finger would.
+  feed_.Pointer(centre, true);
+  releaseAfterClick_ = true;
+}
+
+void ScriptPlayer::BeforeFrame(double frameTime) {
+  // One capture per drawn frame: the frame about to be drawn is the first at or after the time.
+  if (nextShot_ < shots_.size() && shots_[nextShot_].time <= frameTime + 1e-9) {
+    vt::RenderSystem::Of(scene_).CaptureNextFrame(shots_[nextShot_].file);
+    written_.push_back(shots_[nextShot_].file);
+    ++nextShot_;
+  }
+  if (releaseAfterClick_) {
+    feed_.Pointer(feed_.position(), false);
+    releaseAfterClick_ = false;
+    return;  // one pointer change per frame keeps presses and releases in separate frames
+  }
+  if (drag_ != nullptr) {
+    double f = (frameTime - drag_->time) / drag_->duration;
+    vt::Vec2 p = ToScreen(*drag_, AlongPolyline(drag_->points, f));
+    if (f >= 1.0) {
+      feed_.Pointer(p, true);
+      feed_.Pointer(p, false);
+      drag_ = nullptr;
+    } else {
+      feed_.Pointer(p, true);
+    }
+    return;
+  }
+  while (next_ < script_.actions.size() && script_.actions[next_].time <= frameTime + 1e-9) {
+    const ScriptAction& a = script_.actions[next_++];
+    switch (a.kind) {
+      case ScriptAction::Kind::Press: feed_.Pointer(ToScreen(a, a.point), true); return;
+      case ScriptAction::Kind::Move: feed_.Pointer(ToScreen(a, a.point), feed_.down()); break;
+      case ScriptAction::Kind::Release:
+        feed_.Pointer(a.hasPoint ? ToScreen(a, a.point) : feed_.position(), false);
+        return;
+      case ScriptAction::Kind::Drag:
+        drag_ = &a;
+        feed_.Pointer(ToScreen(a, a.points.front()), true);
+        return;
+      case ScriptAction::Kind::Click: StartClick(a); return;
+      case ScriptAction::Kind::Key: {
+        vt::Key key = vt::KeyFromName(a.key);
+        if (key == vt::Key::Unknown) {
+          vt::Log::Warning("script: unknown key \"" + a.key + "\"");
+          break;
+        }
+        feed_.Key(key, true);
+        feed_.Key(key, false);
+        break;
+      }
+      case ScriptAction::Kind::Screenshot: break;  // kept in shots_
+    }
+  }
+}
+
+bool ScriptPlayer::finished() const {
+  return next_ >= script_.actions.size() && drag_ == nullptr && !releaseAfterClick_ && nextShot_ >= shots_.size();
+}
+
+double ScriptPlayer::endTime() const {
+  double t = 0.0;
+  for (const auto& a : script_.actions) t = std::max(t, a.time + (a.kind == ScriptAction::Kind::Drag ? a.duration : 0.0));
+  for (const auto& s : shots_) t = std::max(t, s.time);
+  return t;
+}
+
+}  // namespace vantrel

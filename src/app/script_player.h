@@ -1,0 +1,53 @@
+// ScriptPlayer: plays a PlayScript into a running scene — before each frame it feeds the pointer
+// positions, clicks and keys due by that frame's game time, and asks the renderer to capture
+// the frame when a screenshot is due.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/play_script.h"
+#include "app/pointer_feed.h"
+
+namespace vt {
+class Scene;
+}
+
+namespace vantrel {
+
+class ScriptPlayer {
+ public:
+  ScriptPlayer(vt::Scene& scene, PointerFeed& feed, PlayScript script);
+
+  // Call before Scene::Frame with the game time the frame is about to reach.
+  void BeforeFrame(double frameTime);
+  // A screenshot of the first frame at or after `time` (game seconds).
+  void AddScreenshot(double time, std::string file);
+  // Every action has been played (pending drags and clicks included).
+  bool finished() const;
+  // Game time of the last action, seconds.
+  double endTime() const;
+  // Screenshots asked of the renderer so far (paths).
+  const std::vector<std::string>& screenshots() const { return written_; }
+
+ private:
+  vt::Vec2 ToScreen(const ScriptAction& a, vt::Vec2 p) const;
+  void StartClick(const ScriptAction& a);
+
+  vt::Scene& scene_;
+  PointerFeed& feed_;
+  PlayScript script_;
+  size_t next_ = 0;
+  // The drag in progress, if any.
+  const ScriptAction* drag_ = nullptr;
+  bool releaseAfterClick_ = false;  // a click pressed last frame releases this frame
+  struct Shot {
+    double time;
+    std::string file;
+  };
+  std::vector<Shot> shots_;  // by time
+  size_t nextShot_ = 0;
+  std::vector<std::string> written_;
+};
+
+}  // namespace vantrel

@@ -1,0 +1,257 @@
+#include "platform/render/detail/device_impl.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/log.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/sprite_library.h"
+
+namespace vt::detail {
+
+namespace {
+
+// Cached pictures not drawn for this many frames are dropped (about 10 s and 2 s at 60 fps).
+constexpr uint64_t kFileTextureFrames = 600;
+constexpr uint64_t kTextFrames = 120;
+// Largest side of a picture drawn from an SVG file, pixels.
+constexpr int kMaxSvgSide = 4096;
+
+SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
+  // Pictures in the target's own pixel format blend without a conversion per pixel (about a
+  // fifth faster in the software renderer).
+  SDL_Surface* converted = s->format->format == SDL_PIXELFORMAT_ARGB8888
+                               ? nullptr
+                               : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, converted != nullptr ? converted : s);
+  if (converted != nullptr) SDL_FreeSurface(converted);
+  if (t != nullptr) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Smooth edges when turned or scaled, where the hardware does it; the software renderer's
+    // smooth turn costs several times its plain one, so headless pictures stay plain.
+    SDL_SetTextureScaleMode(t, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  return t;
+}
+
+}  // namespace
+
+DeviceImpl::~DeviceImpl() {
+  for (auto& [k, e] : files_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : live_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+  if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+  if (window != nullptr) SDL_DestroyWindow(window);
+  if (surface != nullptr) SDL_FreeSurface(surface);
+  if (ttfStarted) TTF_Quit();
+  if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void DeviceImpl::ReportOnce(const std::string& key, const std::string& line) {
+  if (reported_.insert(key).second) Log::Warning(line);
+}
+
+SDL_Texture* DeviceImpl::SpriteTexture(SpriteLibrary& library, const Sprite& sprite, Vec2 neededPixels, bool exact) {
+  if (sprite.renderTexture != nullptr) return LiveTexture(sprite.renderTexture);
+  if (sprite.path.empty()) return nullptr;
+  return FileTexture(library, sprite.path, neededPixels, exact);
+}
+
+SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w,
+                                   int h) {
+  SDL_Surface* s = nullptr;
+  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
+  if (rw != nullptr) {
+    s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+  }
+  if (s == nullptr) {
+    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be drawn: " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Texture* t = ToTexture(renderer, s, smooth);
+  SDL_FreeSurface(s);
+  if (t == nullptr) {
+    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
+    return nullptr;
+  }
+  files_[key] = {t, frame};
+  return t;
+}
+
+SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact) {
+  const std::filesystem::path file = library.Resolve(path);
+  if (file.empty()) return nullptr;
+  const bool vector = library.IsVector(path);
+  if (!vector) {
+    const std::string key = file.string();
+    auto it = files_.find(key);
+    if (it != files_.end()) {
+      it->second.lastUsed = frame;
+      return it->second.texture;
+    }
+    return CacheFile(key, file, false, 0, 0);
+  }
+  const Vec2 native = library.NativeSize(Sprite(path));
+  if (native.x <= 0.0f || native.y <= 0.0f) return nullptr;
+
+  if (exact) {
+    // A picture drawn at one size frame after frame gets a texture of exactly that size: drawn
+    // texel for pixel it is both sharper and, in the software renderer, several times faster
+    // than a scaled one. Sizes that change every frame (scale tweens) use the steps below.
+    const int w = static_cast<int>(std::lround(neededPixels.x));
+    const int h = static_cast<int>(std::lround(neededPixels.y));
+    const float aspectError = std::fabs(static_cast<float>(w) * native.y / native.x - static_cast<float>(h));
+    if (w > 0 && h > 0 && w <= kMaxSvgSide && h <= kMaxSvgSide && aspectError < 1.0f) {
+      std::string key = file.string();
+      key.append("=").append(std::to_string(w)).append("x").append(std::to_string(h));
+      auto it = files_.find(key);
+      if (it != files_.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+      }
+      auto seen = exactSeen_.find(key);
+      if (seen != exactSeen_.end() && seen->second + 1 == frame) {
+        exactSeen_.erase(seen);
+        if (SDL_Texture* t = CacheFile(key, file, true, w, h)) return t;
+      } else if (seen == exactSeen_.end() || seen->second != frame) {
+        exactSeen_[key] = frame;
+      }
+    }
+  }
+
+  float need = std::max(neededPixels.x / native.x, neededPixels.y / native.y);
+  if (!(need > 0.0f)) need = 1.0f;
+  need = std::min(need, static_cast<float>(kMaxSvgSide) / std::max(native.x, native.y));
+  // Steps of half an octave: a picture is at most 1.41 times larger than drawn, and a scale
+  // tween re-draws the SVG only a few times on its way.
+  const int step = static_cast<int>(std::ceil(2.0f * std::log2(need) - 1e-4f));
+  const float scale = std::exp2(static_cast<float>(step) * 0.5f);
+  std::string key = file.string();
+  key.append("@").append(std::to_string(step));
+  auto it = files_.find(key);
+  if (it != files_.end()) {
+    it->second.lastUsed = frame;
+    return it->second.texture;
+  }
+  const int w = std::max(1, static_cast<int>(std::ceil(native.x * scale)));
+  const int h = std::max(1, static_cast<int>(std::ceil(native.y * scale)));
+  return CacheFile(key, file, true, w, h);
+}
+
+SDL_Texture* DeviceImpl::LiveTexture(const std::shared_ptr<RenderTexture>& rt) {
+  RenderTextureEntry& e = live_[rt.get()];
+  if (e.source.lock() != rt) {
+    // A new texture at a recycled address: start over.
+    if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+    e = RenderTextureEntry{};
+    e.source = rt;
+  }
+  const uint64_t v = rt->version();
+  if (e.texture != nullptr && e.version == v) return e.texture;
+  int w = 0, h = 0;
+  std::vector<uint8_t> pixels = rt->CopyPixels(&e.version, &w, &h);
+  if (e.texture == nullptr || e.width != w || e.height != h) {
+    if (e.texture != nullptr) SDL_DestroyTexture(e.texture);
+    e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (e.texture == nullptr) {
+      ReportOnce("rt:" + rt->name(), "Render texture '" + rt->name() + "' cannot be made: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(e.texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    e.width = w;
+    e.height = h;
+  }
+  SDL_UpdateTexture(e.texture, nullptr, pixels.data(), w * 4);
+  return e.texture;
+}
+
+TTF_Font* DeviceImpl::FontAt(const std::string& path, int pixelSize) {
+  std::string key = path;
+  key.append("#").append(std::to_string(pixelSize));
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
+  if (f == nullptr) {
+    ReportOnce("font:" + path, "Font " + path + " cannot be opened: " + TTF_GetError());
+    return nullptr;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+const TextEntry* DeviceImpl::Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
+                                  std::string_view text) {
+  if (text.empty() || pixelSize <= 0) return nullptr;
+  std::string key;
+  key.reserve(fontPath.size() + text.size() + 24);
+  key.append(fontPath).append("#").append(std::to_string(pixelSize)).append("#");
+  key.append(std::to_string(static_cast<int>(style))).append("#").append(std::to_string(wrapWidth));
+  key.append("#").append(std::to_string(align)).append("#").append(text);
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame;
+    return &it->second;
+  }
+  TTF_Font* font = FontAt(fontPath, pixelSize);
+  if (font == nullptr) return nullptr;
+  int ttfStyle = TTF_STYLE_NORMAL;
+  if (style == FontStyle::Bold || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_BOLD;
+  if (style == FontStyle::Italic || style == FontStyle::BoldAndItalic) ttfStyle |= TTF_STYLE_ITALIC;
+  TTF_SetFontStyle(font, ttfStyle);
+  TTF_SetFontWrappedAlign(
+      font, align == 1 ? TTF_WRAPPED_ALIGN_CENTER : (align == 2 ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_LEFT));
+  const std::string s(text);
+  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255},
+                                                     static_cast<Uint32>(std::max(wrapWidth, 0)));
+  if (surf == nullptr) {
+    ReportOnce("text:" + fontPath, std::string("Text cannot be drawn with ") + fontPath + ": " + TTF_GetError());
+    return nullptr;
+  }
+  TextEntry e;
+  e.texture = ToTexture(renderer, surf, smooth);
+  e.width = surf->w;
+  e.height = surf->h;
+  e.lastUsed = frame;
+  SDL_FreeSurface(surf);
+  if (e.texture == nullptr) return nullptr;
+  return &(texts_[key] = e);
+}
+
+void DeviceImpl::EndFrame() {
+  for (auto it = exactSeen_.begin(); it != exactSeen_.end();) {
+    it = it->second < frame ? exactSeen_.erase(it) : std::next(it);
+  }
+  ++frame;
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (frame - it->second.lastUsed > kTextFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (frame % 60 != 0) return;
+  for (auto it = files_.begin(); it != files_.end();) {
+    if (frame - it->second.lastUsed > kFileTextureFrames) {
+      SDL_DestroyTexture(it->second.texture);
+      it = files_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = live_.begin(); it != live_.end();) {
+    if (it->second.source.expired()) {
+      SDL_DestroyTexture(it->second.texture);
+      it = live_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace vt::detail

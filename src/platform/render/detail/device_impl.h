@@ -1,0 +1,86 @@
+// The drawing library's side of a RenderDevice: window, renderer, target picture and the texture
+// caches (sprite pictures by file and drawn size, render textures, rendered text). Only the
+// render module's own files include this.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "platform/core/math.h"
+#include "platform/render/font.h"
+#include "platform/render/sprite.h"
+
+namespace vt {
+
+class SpriteLibrary;
+class RenderTexture;
+
+namespace detail {
+
+struct TextEntry {
+  SDL_Texture* texture = nullptr;
+  int width = 0;
+  int height = 0;
+  uint64_t lastUsed = 0;
+};
+
+class DeviceImpl {
+ public:
+  ~DeviceImpl();
+
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Surface* surface = nullptr;  // headless target
+  bool headless = true;
+  bool smooth = false;  // linear filtering of turned and scaled pictures (hardware renderers)
+  bool videoStarted = false;
+  bool ttfStarted = false;
+  uint64_t frame = 0;
+
+  // The texture showing `sprite` drawn at least `neededPixels` large (SVG pictures are drawn
+  // at a size step of half an octave at or above it, then kept; with `exact`, a size asked for
+  // in two frames running gets a picture of exactly that size), or null when it cannot be made.
+  SDL_Texture* SpriteTexture(SpriteLibrary& library, const Sprite& sprite, Vec2 neededPixels, bool exact = false);
+  // White text with alpha, ready for colour modulation; null for empty text or a missing font.
+  const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
+                        std::string_view text);
+  // Drops cached textures that were not used for a while.
+  void EndFrame();
+  // Reports a problem once per key (file, font).
+  void ReportOnce(const std::string& key, const std::string& line);
+
+ private:
+  struct CachedTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t lastUsed = 0;
+  };
+  struct RenderTextureEntry {
+    std::weak_ptr<RenderTexture> source;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint64_t version = 0;
+  };
+  SDL_Texture* FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact);
+  SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h);
+  SDL_Texture* LiveTexture(const std::shared_ptr<RenderTexture>& rt);
+  TTF_Font* FontAt(const std::string& path, int pixelSize);
+
+  std::unordered_map<std::string, CachedTexture> files_;
+  std::unordered_map<std::string, uint64_t> exactSeen_;  // exact sizes asked for: last frame
+  std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
+  std::unordered_map<std::string, TTF_Font*> fonts_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::unordered_set<std::string> reported_;
+};
+
+}  // namespace detail
+}  // namespace vt
