@@ -1,11 +1,13 @@
 #include "game/game_types.h"
 
 #include "platform/content/type_registry.h"
+#include "sound/sound_types.h"
 
 namespace vantrel {
 
 void RegisterGameTypes(vt::TypeRegistry& registry) {
-  (void)registry;  // the game's components register here as they are written
+  // Each subsystem registers its components here as they are written.
+  RegisterSoundTypes(registry);
 }
 
 }  // namespace vantrel
