@@ -1,5 +1,6 @@
 #include "platform/render/render_device.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/core/log.h"
@@ -45,6 +46,13 @@ std::shared_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
       return nullptr;
     }
     d.videoStarted = true;
+    // The dummy and offscreen drivers open "windows" nobody can see: that is no display.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string driverName = driver != nullptr ? driver : "";
+    if (driverName.empty() || driverName == "dummy" || driverName == "offscreen" || driverName == "evdev") {
+      Log::Error("Render device not created: no display (video driver \"" + driverName + "\")");
+      return nullptr;
+    }
     Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     d.window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
@@ -78,9 +86,16 @@ std::shared_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
 
 bool RenderDevice::headless() const { return impl_->headless; }
 
+void RenderDevice::SetLogicalSize(int width, int height) {
+  if (impl_->surface != nullptr) return;  // a picture in memory has its own fixed size
+  SDL_RenderSetLogicalSize(impl_->renderer, std::max(width, 0), std::max(height, 0));
+}
+
 int RenderDevice::width() const {
   if (impl_->surface != nullptr) return impl_->surface->w;
   int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(impl_->renderer, &w, &h);
+  if (w > 0) return w;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   return w;
 }
@@ -88,6 +103,8 @@ int RenderDevice::width() const {
 int RenderDevice::height() const {
   if (impl_->surface != nullptr) return impl_->surface->h;
   int w = 0, h = 0;
+  SDL_RenderGetLogicalSize(impl_->renderer, &w, &h);
+  if (h > 0) return h;
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   return h;
 }
@@ -111,10 +128,19 @@ PixelImage RenderDevice::Capture() const {
       std::copy(row, row + img.width, img.argb.begin() + static_cast<ptrdiff_t>(y) * img.width);
     }
     SDL_UnlockSurface(s);
-  } else if (SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.argb.data(), img.width * 4) !=
-             0) {
-    Log::Error(std::string("Screen cannot be read: ") + SDL_GetError());
-    return {};
+  } else {
+    // A window with a logical size: read the whole output (bars included) at its real size.
+    int lw = 0, lh = 0;
+    SDL_RenderGetLogicalSize(impl_->renderer, &lw, &lh);
+    if (lw > 0) SDL_RenderSetLogicalSize(impl_->renderer, 0, 0);
+    SDL_GetRendererOutputSize(impl_->renderer, &img.width, &img.height);
+    img.argb.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+    int rc = SDL_RenderReadPixels(impl_->renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, img.argb.data(), img.width * 4);
+    if (lw > 0) SDL_RenderSetLogicalSize(impl_->renderer, lw, lh);
+    if (rc != 0) {
+      Log::Error(std::string("Screen cannot be read: ") + SDL_GetError());
+      return {};
+    }
   }
   return img;
 }

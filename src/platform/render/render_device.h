@@ -33,9 +33,14 @@ class RenderDevice {
   RenderDevice& operator=(const RenderDevice&) = delete;
 
   bool headless() const;
-  // Size of the drawing surface in pixels (a window's current drawable size).
+  // Size of the drawing surface in pixels (a window's logical size when one is set, else its
+  // current drawable size).
   int width() const;
   int height() const;
+
+  // Window only: draw at a fixed logical size, scaled to fit the window with bars on the sides
+  // that do not match its aspect (and pointer positions reported in that size). 0, 0 turns it off.
+  void SetLogicalSize(int width, int height);
 
   // Shows the frame drawn since the last Present (window); headless frames stay in memory.
   void Present();
