@@ -5,6 +5,7 @@
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
+#include "platform/ui/event_system.h"
 
 namespace vantrel {
 
@@ -17,6 +18,11 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
   scene_->GetOrAddSystem<vt::TemplateSystem>().Attach(library_.get());
+  // Buttons and other UI events call the methods their templates name.
+  vt::EventSystem::Of(*scene_).handlerResolver = [this](vt::Object& target, const std::string& method,
+                                                         const std::string& argument) {
+    return registry_.handlers().Resolve(target, method, argument);
+  };
 }
 
 GameApp::~GameApp() {

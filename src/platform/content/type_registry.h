@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/field_decoding.h"
+#include "platform/content/handler_table.h"
 #include "platform/core/component.h"
 #include "platform/core/log.h"
 
@@ -109,6 +110,10 @@ class TypeRegistry {
     names_[typeid(T)] = std::move(name);
   }
 
+  // Methods templates may bind to UI events by name.
+  HandlerTable& handlers() { return handlers_; }
+  const HandlerTable& handlers() const { return handlers_; }
+
   const TypeInfo* FindComponent(std::string_view name) const;
   const TypeInfo* FindType(std::type_index type) const;
   // The registered name of a C++ type, else its demangled C++ name.
@@ -131,6 +136,7 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::type_index, DecodeFn> codecs_;
   std::unordered_map<std::type_index, std::string> names_;
+  HandlerTable handlers_;
 };
 
 // ---- template definitions ----
