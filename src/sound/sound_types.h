@@ -1,5 +1,6 @@
-// Template registration of the sound subsystem: the clip field type (a clip name read through
-// the scene's AudioSystem), the engine's AudioSource, SoundManager and LevelSound.
+// Template registration of the sound subsystem: SoundManager and LevelSound. Their clip fields
+// and AudioSource use the engine's audio registration (vt::RegisterAudioTypes), which must be
+// in the same registry.
 #pragma once
 
 namespace vt {

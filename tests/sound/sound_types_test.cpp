@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/audio/audio_types.h"
 #include "platform/content/core_types.h"
 #include "platform/content/template_library.h"
 #include "platform/content/type_registry.h"
@@ -21,6 +22,7 @@ class SoundTypesTest : public SoundTest {
  public:
   SoundTypesTest() : library(dir.path(), registry) {
     vt::RegisterCoreTypes(registry);
+    vt::RegisterAudioTypes(registry);
     RegisterSoundTypes(registry);
   }
 

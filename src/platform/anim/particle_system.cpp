@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anim/detail/sprite_draw.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
 
 namespace vt {
 
 namespace {
 constexpr float kGravity = 9.81f;      // units per second squared at gravityModifier 1
 constexpr float kMinDuration = 0.01f;  // a shorter cycle would loop without end in one frame
+
+// Corners of a round dot: enough that its outline looks round at its size on screen.
+int DotSegments(float radiusPixels) { return std::clamp(static_cast<int>(radiusPixels), 8, 32); }
 }  // namespace
 
 std::vector<ParticleSystem*> ParticleSystem::Family(bool withChildren) {
@@ -154,11 +159,50 @@ std::vector<ParticleView> ParticleSystem::LiveParticles() const {
   return out;
 }
 
+void ParticleSystem::Render(DrawContext& ctx, const CameraView& view) {
+  if (particles_.empty()) return;
+  const Material& m = EffectiveMaterial();
+  const bool unlitColor = m.kind() == ShaderKind::UnlitColor;
+  const std::vector<ParticleView> live = LiveParticles();
+  if (!sprite.empty()) {
+    const Sprite picture(sprite);
+    for (const ParticleView& p : live) {
+      const Vec2 c = view.ToScreen(p.position);
+      const float r = p.size * 0.5f * view.pixelsPerUnit;
+      const Quad q{{c.x - r, c.y + r}, {c.x + r, c.y + r}, {c.x + r, c.y - r}, {c.x - r, c.y - r}};
+      if (r <= 0.0f || p.color.a <= 0.0f || !detail::QuadOnScreen(q, view.screenSize)) continue;
+      detail::DrawSpriteWith(ctx, m, picture, q, p.color);
+    }
+    return;
+  }
+  // Dots: one batch of triangle fans.
+  std::vector<DrawVertex> vertices;
+  std::vector<int> indices;
+  for (const ParticleView& p : live) {
+    const Vec2 c = view.ToScreen(p.position);
+    const float r = p.size * 0.5f * view.pixelsPerUnit;
+    const Color color = unlitColor ? m.color : detail::TintBy(p.color, m.color);
+    if (r <= 0.0f || color.a <= 0.0f) continue;
+    if (c.x + r < 0.0f || c.y + r < 0.0f || c.x - r > view.screenSize.x || c.y - r > view.screenSize.y) continue;
+    const int n = DotSegments(r);
+    const int centre = static_cast<int>(vertices.size());
+    vertices.push_back({c, color, {}});
+    for (int i = 0; i < n; ++i) {
+      const float a = static_cast<float>(i) * (2.0f * kPi / static_cast<float>(n));
+      vertices.push_back({{c.x + r * std::cos(a), c.y + r * std::sin(a)}, color, {}});
+      indices.insert(indices.end(), {centre, centre + 1 + i, centre + 1 + (i + 1) % n});
+    }
+  }
+  if (!indices.empty()) ctx.DrawTriangles(vertices, indices);
+}
+
 void ParticleSystem::OnEnable() {
+  Renderer::OnEnable();
   if (playOnAwake) PlaySelf();
 }
 
 void ParticleSystem::OnDisable() {
+  Renderer::OnDisable();
   playing_ = false;
   emitting_ = false;
   particles_.clear();

@@ -1,15 +1,16 @@
 // ParticleSystem: a 2D particle emitter component (celebration effects and the like). It emits
 // at a rate and in bursts over a cycle of `duration` seconds, from a cone or a circle in its
 // object's x-y plane, and moves its particles under gravity. Simulated in Update with the scaled
-// frame time and the scene's random source, so a seeded run repeats exactly. A renderer draws
-// LiveParticles().
+// frame time and the scene's random source, so a seeded run repeats exactly. It is a Renderer:
+// LiveParticles() are drawn as `sprite` (or as round dots) among the other renderers, by
+// sortingOrder.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/render/renderer.h"
 
 namespace vt {
 
@@ -54,7 +55,7 @@ struct ParticleView {
   Color color;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Renderer {
  public:
   // Template fields.
   float duration = 5.0f;            // seconds of one emission cycle, > 0
@@ -76,8 +77,8 @@ class ParticleSystem : public Component {
   float shapeAngle = 25.0f;         // cone half-angle, degrees, 0 .. 90
   float shapeRadius = 1.0f;         // units, >= 0
   SimulationSpace simulationSpace = SimulationSpace::Local;
-  std::string sprite;               // sprite drawn per particle; empty: a round dot
-  int sortingOrder = 0;
+  std::string sprite;               // sprite path drawn at each particle's size; empty: a round dot
+  // (material, sortingLayerName and sortingOrder come from Renderer.)
 
   // Starts emitting from the beginning of a cycle (no effect on a system already playing).
   // withChildren: the same for every particle system on active objects below this one.
@@ -97,6 +98,9 @@ class ParticleSystem : public Component {
   int particleCount() const { return static_cast<int>(particles_.size()); }
   const std::vector<Particle>& particles() const { return particles_; }
   std::vector<ParticleView> LiveParticles() const;
+
+  // Draws LiveParticles(), each a square of its size showing `sprite`, or a disc.
+  void Render(DrawContext& ctx, const CameraView& view) override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,8 +1,11 @@
 #include "platform/anim/skeleton_animation.h"
 
+#include "platform/anim/detail/sprite_draw.h"
 #include "platform/anim/skeleton_library.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/render/camera.h"
+#include "platform/render/sprite_library.h"
 
 namespace vt {
 
@@ -44,6 +47,24 @@ std::vector<SlotDraw> SkeletonAnimation::DrawList() const {
     out.push_back({s.sprite, object * skeleton_->boneTransform(slots[i].bone), slots[i].size, c});
   }
   return out;
+}
+
+void SkeletonAnimation::Render(DrawContext& ctx, const CameraView& view) {
+  if (skeleton_ == nullptr) return;
+  const Material& m = EffectiveMaterial();
+  const float z = transform().position().z;
+  for (const SlotDraw& d : DrawList()) {
+    if (d.color.a <= 0.0f) continue;
+    const Sprite sprite{std::string(d.sprite)};
+    Vec2 size = d.size;
+    if (size.x <= 0.0f || size.y <= 0.0f) size = ctx.sprites().WorldSize(sprite);
+    if (size.x <= 0.0f || size.y <= 0.0f) continue;
+    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    auto at = [&](float x, float y) { return view.ToScreen(Vec3(d.world.Apply({x, y}), z)); };
+    const Quad q{at(-hx, hy), at(hx, hy), at(hx, -hy), at(-hx, -hy)};
+    if (!detail::QuadOnScreen(q, view.screenSize)) continue;
+    detail::DrawSpriteWith(ctx, m, sprite, q, d.color);
+  }
 }
 
 void SkeletonAnimation::Awake() {

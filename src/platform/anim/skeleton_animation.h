@@ -2,7 +2,8 @@
 // skeleton named by `skeletonDataAsset` when it wakes, advances its AnimationState every frame
 // by the scaled frame time, poses the skeleton and lists what a renderer should draw.
 // A missing or broken file leaves the component empty: `state()` still answers (every call a
-// no-op returning null) and nothing is drawn.
+// no-op returning null) and nothing is drawn. It is a Renderer: its slots are drawn as sprites
+// (tinted by `color` and the material colour) among the other renderers, by sortingOrder.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@
 
 #include "platform/anim/animation_state.h"
 #include "platform/anim/skeleton.h"
-#include "platform/core/component.h"
+#include "platform/render/renderer.h"
 
 namespace vt {
 
@@ -24,7 +25,7 @@ struct SlotDraw {
   Color color;              // slot colour times the component's tint
 };
 
-class SkeletonAnimation : public Component {
+class SkeletonAnimation : public Renderer {
  public:
   // Template fields.
   std::string skeletonDataAsset;   // resource path, e.g. "Anim/Logo"
@@ -32,7 +33,7 @@ class SkeletonAnimation : public Component {
   bool loop = false;               // whether that initial animation loops
   float timeScale = 1.0f;          // speed of the whole animation; 0 freezes it
   Color color = Color::White();    // tint multiplied into every slot
-  int sortingOrder = 0;            // draw order among renderers (higher is drawn later)
+  // (material, sortingLayerName and sortingOrder come from Renderer.)
 
   // (Re)loads the skeleton named by skeletonDataAsset through the scene's SkeletonLibrary and
   // starts animationName. A new state replaces the old one, dropping its subscriptions.
@@ -52,6 +53,10 @@ class SkeletonAnimation : public Component {
   std::vector<SlotDraw> DrawList() const;
   // World transform of the skeleton's origin (the object's position, z-rotation, scale).
   Affine2 ObjectTransform() const;
+
+  // Draws DrawList(): each slot's sprite centred on its bone, at the slot's size (or the
+  // sprite's own size), turned and scaled with the bone.
+  void Render(DrawContext& ctx, const CameraView& view) override;
 
   void Awake() override;
   void Update() override;

@@ -123,6 +123,32 @@ void DecodeContext::BeginField(int node, int component, int scope, std::string_v
   path_.assign(fieldName);
 }
 
+bool DecodeObjectRef(const json& j, Ref<Object>& out, DecodeContext& ctx, const TypeInfo* component) {
+  out.Reset();
+  if (j.is_null()) return true;
+  detail::PendingRef ref;
+  ref.slot = &out;
+  if (component == nullptr) {
+    ref.onTransform = true;
+    ref.target = typeid(GameObject);
+    ref.assign = [](void* slot, GameObject& target) { static_cast<Ref<Object>*>(slot)->Reset(&target); };
+  } else {
+    const std::type_index type = component->type();
+    ref.target = type;
+    ref.matches = [type](const Component& c) { return std::type_index(typeid(c)) == type; };
+    ref.assign = [type](void* slot, GameObject& target) {
+      for (const auto& c : target.components()) {
+        const Component& candidate = *c;
+        if (std::type_index(typeid(candidate)) == type) {
+          static_cast<Ref<Object>*>(slot)->Reset(c.get());
+          return;
+        }
+      }
+    };
+  }
+  return ctx.AddReference(j, std::move(ref));
+}
+
 namespace detail {
 
 bool DecodeBool(const json& j, bool& out, DecodeContext& ctx) {

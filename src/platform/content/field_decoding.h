@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -26,14 +27,15 @@ namespace vt {
 
 class Scene;
 class TemplateLibrary;
+class TypeInfo;
 class TypeRegistry;
 
 namespace detail {
 // A reference field waiting for its target; written after every object of the tree exists.
 struct PendingRef {
   void* slot = nullptr;                                  // the Ref<T> to write (inside a new component)
-  void (*assign)(void* slot, GameObject& target) = nullptr;
-  bool (*matches)(const Component& c) = nullptr;         // null: the target is the object itself
+  std::function<void(void* slot, GameObject& target)> assign;
+  std::function<bool(const Component& c)> matches;       // empty: the target is the object itself
   bool onTransform = false;                              // T is Transform or a base of it
   std::type_index target = typeid(void);                 // T, for messages
   std::string text;                                      // as written: "#id/Child" or "path:A/B"
@@ -207,6 +209,18 @@ struct FieldCodec<Ref<T>> {
     } else {
       ref->Reset(target.GetComponent<T>());
     }
+  }
+};
+
+// Ref<Object> (what a UI handler binding calls into): the object a reference names, or, with
+// `component` (a registered component type), the first component of exactly that type on it.
+// Written after the whole tree exists, like every reference.
+bool DecodeObjectRef(const nlohmann::json& j, Ref<Object>& out, DecodeContext& ctx, const TypeInfo* component = nullptr);
+
+template <>
+struct FieldCodec<Ref<Object>> {
+  static bool Decode(const nlohmann::json& j, Ref<Object>& out, DecodeContext& ctx) {
+    return DecodeObjectRef(j, out, ctx);
   }
 };
 
