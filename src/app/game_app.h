@@ -28,6 +28,9 @@ class GameApp {
   vt::Scene& scene() { return *scene_; }
   vt::KeyValueStore& store() { return *store_; }
   vt::TemplateLibrary& library() { return *library_; }
+  // Filled with the engine's and the game's types at construction; tools and tests may add
+  // their own before LoadMainScene.
+  vt::TypeRegistry& registry() { return registry_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   const AppOptions& options() const { return options_; }
 
