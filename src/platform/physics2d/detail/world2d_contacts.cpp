@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "platform/core/contact_receivers.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics2d/detail/world2d.h"
@@ -41,28 +42,14 @@ template <typename Fn>
 void ForEachReceiver(const Ref<Collider2D>& self, const Ref<Collider2D>& other, Fn fn) {
   Collider2D* s = self.Get();
   if (s == nullptr) return;
-  Ref<GameObject> objects[2] = {Ref<GameObject>(&s->gameObject()), Ref<GameObject>()};
-  if (Rigidbody2D* rb = s->attachedRigidbody(); rb != nullptr && &rb->gameObject() != &s->gameObject()) {
-    objects[1] = Ref<GameObject>(&rb->gameObject());
-  }
+  Rigidbody2D* rb = s->attachedRigidbody();
   auto live = [&] {
     Collider2D* a = self.Get();
     Collider2D* b = other.Get();
     return a != nullptr && b != nullptr && a->isActiveAndEnabled() && b->isActiveAndEnabled();
   };
-  for (const Ref<GameObject>& objRef : objects) {
-    GameObject* obj = objRef.Get();
-    if (obj == nullptr) continue;
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(obj->components().size());
-    for (const auto& c : obj->components()) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers) {
-      if (!live()) return;
-      Component* c = r.Get();
-      if (c == nullptr || !c->isActiveAndEnabled()) continue;
-      fn(*c, *self.Get(), *other.Get());
-    }
-  }
+  ForEachContactReceiver(s->gameObject(), rb != nullptr ? &rb->gameObject() : nullptr, live,
+                         [&](Component& c) { fn(c, *self.Get(), *other.Get()); });
 }
 
 Collision2D MakeCollision(Collider2D& self, Collider2D& other, const Event& e, bool selfIsA) {

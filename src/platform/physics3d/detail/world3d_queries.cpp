@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/contact_receivers.h"
 #include "platform/core/game_object.h"
 #include "platform/physics3d/detail/world3d.h"
 
@@ -53,28 +54,14 @@ template <typename Fn>
 void ForEachReceiver(const Ref<Collider>& self, const Ref<Collider>& other, Fn fn) {
   Collider* s = self.Get();
   if (s == nullptr) return;
-  std::vector<Ref<GameObject>> objects{Ref<GameObject>(&s->gameObject())};
-  if (Rigidbody* rb = s->attachedRigidbody(); rb != nullptr && &rb->gameObject() != &s->gameObject()) {
-    objects.emplace_back(&rb->gameObject());
-  }
+  Rigidbody* rb = s->attachedRigidbody();
   auto live = [&] {
     Collider* a = self.Get();
     Collider* b = other.Get();
     return a != nullptr && b != nullptr && a->isActiveAndEnabled() && b->isActiveAndEnabled();
   };
-  for (const Ref<GameObject>& objRef : objects) {
-    GameObject* obj = objRef.Get();
-    if (obj == nullptr) continue;
-    std::vector<Ref<Component>> receivers;
-    receivers.reserve(obj->components().size());
-    for (const auto& c : obj->components()) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers) {
-      if (!live()) return;
-      Component* c = r.Get();
-      if (c == nullptr || !c->isActiveAndEnabled()) continue;
-      fn(*c, *other.Get());
-    }
-  }
+  ForEachContactReceiver(s->gameObject(), rb != nullptr ? &rb->gameObject() : nullptr, live,
+                         [&](Component& c) { fn(c, *other.Get()); });
 }
 
 }  // namespace
