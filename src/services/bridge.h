@@ -1,0 +1,60 @@
+// Bridge: the game's one door to the outside services: rewarded videos and analytics events for
+// the level flow. Service callbacks that arrive on other threads only enqueue work on the
+// bridge's main-thread queues, which it drains every frame; every action it runs for the game
+// runs on the main thread.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/callback.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "services/main_thread_queue.h"
+
+namespace vantrel {
+
+class Bridge : public vt::Component {
+ public:
+  // Placement name the rewarded videos are shown for.
+  static constexpr std::string_view kRewardedPlacement = "RewardedVideo";
+
+  // The single bridge; empty before it is created and after it is destroyed.
+  static vt::Ref<Bridge> instance;
+
+  // ---- runtime state ----
+  // Work for the main thread (rewarded-video success callbacks); drained first every frame.
+  std::shared_ptr<MainThreadQueue> ExecuteOnMainThread = std::make_shared<MainThreadQueue>();
+  // Analytics events to send from the main thread; drained second.
+  std::shared_ptr<MainThreadQueue> QueueAnalyticsLogEvent = std::make_shared<MainThreadQueue>();
+
+  // Shows a rewarded video. When it grants its reward, the action of the latest request runs on
+  // the main thread; a video closed early, failing or unavailable runs nothing.
+  void ShowReward(Callback action);
+
+  // "LevelLoaded_" + the two-digit level number to analytics, with debug lines around it.
+  void SendEventLoadLevel(int level);
+  // Debug log lines only: "Complete 05", "Fail 05", "Watch Hint 05".
+  void SendEventCompleteLevel(int level);
+  void SendEventFailLevel(int level);
+  void SendEventWatchHintLevel(int level);
+
+  // The level number as the events write it: two digits at least (5 -> "05", 100 -> "100").
+  static std::string LevelText(int level);
+
+  // ---- lifecycle ----
+  // Takes the single instance; a second bridge destroys its own object.
+  void Awake() override;
+  // Drains both queues.
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  Callback onSuccessAction;        // the latest rewarded request's action
+  bool reportedNoAds = false;      // "no ad mediation" said once
+  bool reportedNoAnalytics = false;
+  bool isDuplicate = false;
+};
+
+}  // namespace vantrel
