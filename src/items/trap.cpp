@@ -1,0 +1,51 @@
+#include "items/trap.h"
+
+#include "game/task_util.h"
+#include "items/item_util.h"
+#include "platform/core/game_object.h"
+#include "platform/physics2d/rigidbody2d.h"
+#include "platform/rope/rope.h"
+#include "rope/rope_controller.h"
+#include "sound/sound_manager.h"
+
+namespace vantrel {
+
+void Trap::Attacked() {
+  if (SoundManager* sound = SoundManager::instance.Get()) {
+    sound->PlayAudioClip(audioClip ? audioClip : sound->trap);
+  }
+
+  if (isLoseImmediate) {
+    if (trapBefore && trapAfter) {
+      trapBefore->SetActive(false);
+      trapAfter->SetActive(true);
+    }
+    ItemUtil::StorePoseLose(poseLose);
+    TaskUtil::Delay(*this, [this] {
+      HideRope();
+      TaskUtil::Delay(*this, [this] {
+        HideObjects();
+        ItemUtil::Lose();
+      }, kFinishSeconds);
+    }, kHideRopeSeconds);
+  } else {
+    TaskUtil::Delay(*this, [this] {
+      if (rbAction) rbAction->bodyType = vt::RigidbodyType2D::Dynamic;
+      HideRope();
+      TaskUtil::Delay(*this, [this] { HideObjects(); }, kFinishSeconds);
+    }, kHideRopeSeconds);
+  }
+}
+
+void Trap::HideRope() {
+  RopeController* rope = ItemUtil::CurrentRope();
+  if (rope != nullptr && rope->ropeInit) rope->ropeInit->gameObject().SetActive(false);
+}
+
+void Trap::HideObjects() {
+  for (const vt::Ref<vt::GameObject>& object : hide) {
+    if (object) object->SetActive(false);
+  }
+}
+
+}  // namespace vantrel
