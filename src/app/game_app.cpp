@@ -5,6 +5,10 @@
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
+#include "platform/net/http_client.h"
+#include "platform/services/house_ad_provider.h"
+#include "platform/services/json_lines_analytics.h"
+#include "platform/services/service_system.h"
 #include "platform/ui/event_system.h"
 
 namespace vantrel {
@@ -13,11 +17,19 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   dataFolder_ = ResolveUserDataFolder(options_.dataDir);
   store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
   prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
+  serviceSettings_ = vt::LoadServiceSettings(std::filesystem::path(options_.contentDir) / "settings.json");
+  for (const auto& [key, value] : options_.overrides) serviceSettings_.ApplyOverride(key, value);
+  http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
+  ads_ = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
+  analytics_ = std::make_unique<vt::JsonLinesAnalytics>(dataFolder_, http_.get(), serviceSettings_.analyticsCollectorUrl);
   vt::RegisterEngineTypes(registry_);
   RegisterGameTypes(registry_);
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
   scene_->GetOrAddSystem<vt::TemplateSystem>().Attach(library_.get());
+  auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
+  services.adMediation = ads_.get();
+  services.analytics = analytics_.get();
   // Buttons and other UI events call the methods their templates name.
   vt::EventSystem::Of(*scene_).handlerResolver = [this](vt::Object& target, const std::string& method,
                                                          const std::string& argument) {
@@ -27,6 +39,9 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
 
 GameApp::~GameApp() {
   scene_.reset();  // components may still write saved values while they are torn down
+  analytics_.reset();
+  ads_.reset();
+  http_.reset();
   prefs_.reset();
 }
 

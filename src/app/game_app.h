@@ -8,10 +8,17 @@
 
 #include "app/app_options.h"
 #include "platform/content/template_library.h"
+#include "platform/services/service_settings.h"
 #include "platform/content/type_registry.h"
 #include "platform/core/scene.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
+
+namespace vt {
+class AdMediation;
+class Analytics;
+class HttpClient;
+}  // namespace vt
 
 namespace vantrel {
 
@@ -33,6 +40,7 @@ class GameApp {
   vt::TypeRegistry& registry() { return registry_; }
   const std::filesystem::path& dataFolder() const { return dataFolder_; }
   const AppOptions& options() const { return options_; }
+  const vt::ServiceSettings& serviceSettings() const { return serviceSettings_; }
 
   static constexpr const char* kMainScene = "main_scene";
 
@@ -41,6 +49,10 @@ class GameApp {
   std::filesystem::path dataFolder_;
   std::unique_ptr<vt::KeyValueStore> store_;
   std::unique_ptr<vt::ScopedPrefs> prefs_;
+  vt::ServiceSettings serviceSettings_;
+  std::unique_ptr<vt::HttpClient> http_;
+  std::unique_ptr<vt::AdMediation> ads_;
+  std::unique_ptr<vt::Analytics> analytics_;
   vt::TypeRegistry registry_;
   std::unique_ptr<vt::TemplateLibrary> library_;
   std::unique_ptr<vt::Scene> scene_;  // last member: destroyed first, while the rest still lives

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   vantrel::AppOptions options;
   std::vector<std::string> shots;
   std::string size;
+  std::vector<std::string> sets;
   CLI::App cli{"Vantrel: a rope-linking physics puzzle game"};
   cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames, fixed seed)");
   cli.add_option("--seconds", options.seconds, "headless: game seconds to run (default 5, or the script's end + 1)")
@@ -44,7 +45,17 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", shots, "headless: TIME:FILE.png, a screenshot at that game time (repeatable)");
   cli.add_flag("--dump-state", options.dumpState, "print one JSON object with the game's state at exit");
   cli.add_option("--size", size, "headless: drawing size WIDTHxHEIGHT in pixels (default 720x1280)");
+  cli.add_option("--set", sets, "override a setting of content/settings.json: services.KEY=VALUE (repeatable)");
   CLI11_PARSE(cli, argc, argv);
+
+  for (const std::string& s : sets) {
+    size_t eq = s.find('=');
+    if (eq == std::string::npos || eq == 0) {
+      std::fprintf(stderr, "vantrel: --set expects KEY=VALUE, got \"%s\"\n", s.c_str());
+      return 2;
+    }
+    options.overrides.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+  }
 
   for (const std::string& s : shots) {
     std::pair<double, std::string> shot;

@@ -21,7 +21,9 @@ TEST(HeadlessAppTest, MissingMainSceneIsOneErrorLineNamingTheFile) {
                            content.path().string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("main_scene.json"), std::string::npos) << run.err;
-  EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  size_t errors = 0;
+  for (size_t at = run.err.find("[error]"); at != std::string::npos; at = run.err.find("[error]", at + 1)) ++errors;
+  EXPECT_EQ(errors, 1u) << run.err;
 }
 
 TEST(HeadlessAppTest, WithoutHeadlessAndWithoutDisplayPointsToHeadless) {

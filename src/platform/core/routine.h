@@ -6,6 +6,8 @@
 //                                       // after the routine suspended
 //   co_await NextFrame();
 // A routine never resumes in the frame it suspended in, so a zero wait still defers.
+// g++ 12 can destroy the captures of a lambda written inside a co_await expression too early:
+// give Until a named lambda (or one capturing only `this`), not one capturing values inline.
 #pragma once
 
 #include <coroutine>
