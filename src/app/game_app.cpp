@@ -6,9 +6,11 @@
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/services/browser.h"
 #include "platform/services/house_ad_provider.h"
 #include "platform/services/json_lines_analytics.h"
 #include "platform/services/service_system.h"
+#include "platform/services/social_sdk.h"
 #include "platform/ui/event_system.h"
 
 namespace vantrel {
@@ -20,8 +22,12 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   serviceSettings_ = vt::LoadServiceSettings(std::filesystem::path(options_.contentDir) / "settings.json");
   for (const auto& [key, value] : options_.overrides) serviceSettings_.ApplyOverride(key, value);
   http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
-  ads_ = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
+  auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
+  vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
+  ads_ = std::move(houseAd);
   analytics_ = std::make_unique<vt::JsonLinesAnalytics>(dataFolder_, http_.get(), serviceSettings_.analyticsCollectorUrl);
+  browser_ = std::make_unique<vt::Browser>(serviceSettings_.browserCommand);
+  socialSdk_ = std::make_unique<vt::LocalSocialSdk>();
   vt::RegisterEngineTypes(registry_);
   RegisterGameTypes(registry_);
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
@@ -30,6 +36,15 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
   services.adMediation = ads_.get();
   services.analytics = analytics_.get();
+  services.browser = browser_.get();
+  services.socialSdk = socialSdk_.get();
+  services.houseAd = houseAdView;
+  services.storeUrl = serviceSettings_.storeUrl;
+  services.instagramUrl = serviceSettings_.instagramUrl;
+  services.facebookUrl = serviceSettings_.facebookUrl;
+  services.youtubeUrl = serviceSettings_.youtubeUrl;
+  services.twitterUrl = serviceSettings_.twitterUrl;
+  services.privacyPolicyUrl = serviceSettings_.privacyPolicyUrl;
   // Buttons and other UI events call the methods their templates name.
   vt::EventSystem::Of(*scene_).handlerResolver = [this](vt::Object& target, const std::string& method,
                                                          const std::string& argument) {
@@ -39,8 +54,10 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
 
 GameApp::~GameApp() {
   scene_.reset();  // components may still write saved values while they are torn down
+  socialSdk_.reset();
+  browser_.reset();
+  ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
   analytics_.reset();
-  ads_.reset();
   http_.reset();
   prefs_.reset();
 }

@@ -17,7 +17,9 @@
 namespace vt {
 class AdMediation;
 class Analytics;
+class Browser;
 class HttpClient;
+class SocialSdk;
 }  // namespace vt
 
 namespace vantrel {
@@ -53,6 +55,8 @@ class GameApp {
   std::unique_ptr<vt::HttpClient> http_;
   std::unique_ptr<vt::AdMediation> ads_;
   std::unique_ptr<vt::Analytics> analytics_;
+  std::unique_ptr<vt::Browser> browser_;
+  std::unique_ptr<vt::SocialSdk> socialSdk_;
   vt::TypeRegistry registry_;
   std::unique_ptr<vt::TemplateLibrary> library_;
   std::unique_ptr<vt::Scene> scene_;  // last member: destroyed first, while the rest still lives

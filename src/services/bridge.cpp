@@ -5,32 +5,54 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/services/ad_mediation.h"
+#include "platform/net/web_url.h"
 #include "platform/services/analytics.h"
+#include "platform/services/browser.h"
 #include "platform/services/service_system.h"
+#include "services/reward_event.h"
+#include "services/show_ads.h"
 
 namespace vantrel {
 
 vt::Ref<Bridge> Bridge::instance;
 
 void Bridge::ShowReward(Callback action) {
-  vt::AdMediation* ads = scene().GetOrAddSystem<vt::ServiceSystem>().adMediation;
+  ShowAds* ads = ShowAds::Instance(scene());
   if (ads == nullptr) {
-    if (!reportedNoAds) vt::Log::Warning("Bridge: no ad mediation service in this run; rewarded videos are unavailable");
+    if (!reportedNoAds) vt::Log::Warning("Bridge: no ShowAds in the scene; rewarded videos are unavailable");
     reportedNoAds = true;
     return;
   }
-  onSuccessAction = std::move(action);
-  // The reward comes on the service's thread, possibly after this bridge is gone: it holds the
-  // queue only weakly and the queued action runs in this bridge's own drain.
+  // The event's listener runs on the main thread (in ShowAds' drain) and hands the action to
+  // this bridge's queue; it holds the queue weakly in case the bridge goes first.
   std::weak_ptr<MainThreadQueue> queue = ExecuteOnMainThread;
-  Bridge* self = this;
-  ads->ShowRewardedVideo(
-      std::string(kRewardedPlacement),
-      [queue, self](const vt::RewardedVideoReward&) {
-        if (auto q = queue.lock()) q->Enqueue([self] { self->onSuccessAction(); });
-      },
-      {});
+  auto successEvent = std::make_shared<RewardEvent>();
+  successEvent->AddListener([queue, action] {
+    if (auto q = queue.lock()) q->Enqueue([action] { action(); });
+  });
+  ads->ShowAd(std::move(successEvent));
+}
+
+void Bridge::OpenRate() { OpenLink("store page", scene().GetOrAddSystem<vt::ServiceSystem>().storeUrl); }
+void Bridge::OpenInstagram() { OpenLink("photo page", scene().GetOrAddSystem<vt::ServiceSystem>().instagramUrl); }
+void Bridge::Facebook() { OpenLink("community page", scene().GetOrAddSystem<vt::ServiceSystem>().facebookUrl); }
+void Bridge::Youtube() { OpenLink("video list", scene().GetOrAddSystem<vt::ServiceSystem>().youtubeUrl); }
+void Bridge::Twitter() { OpenLink("news page", scene().GetOrAddSystem<vt::ServiceSystem>().twitterUrl); }
+void Bridge::MoreGame() { OpenLink("privacy policy", scene().GetOrAddSystem<vt::ServiceSystem>().privacyPolicyUrl); }
+
+void Bridge::OpenLink(std::string_view what, const std::string& url) {
+  const vt::WebUrlCheck check = vt::CheckWebUrl(url);
+  if (!check.ok) {
+    vt::Log::Warning("Bridge: " + std::string(what) + " address \"" + vt::PrintableForLog(url) +
+                     "\" refused: " + check.reason);
+    return;
+  }
+  vt::Browser* browser = scene().GetOrAddSystem<vt::ServiceSystem>().browser;
+  if (browser == nullptr) {
+    vt::Log::Warning("Bridge: no browser in this run; cannot open " + url);
+    return;
+  }
+  browser->Open(url);
 }
 
 std::string Bridge::LevelText(int level) {

@@ -1,5 +1,5 @@
-// Bridge: the game's one door to the outside services: rewarded videos and analytics events for
-// the level flow. Service callbacks that arrive on other threads only enqueue work on the
+// Bridge: the game's one door to the outside services: rewarded videos (through ShowAds),
+// analytics events for the level flow and the web pages the game links to. Service callbacks that arrive on other threads only enqueue work on the
 // bridge's main-thread queues, which it drains every frame; every action it runs for the game
 // runs on the main thread.
 #pragma once
@@ -17,9 +17,6 @@ namespace vantrel {
 
 class Bridge : public vt::Component {
  public:
-  // Placement name the rewarded videos are shown for.
-  static constexpr std::string_view kRewardedPlacement = "RewardedVideo";
-
   // The single bridge; empty before it is created and after it is destroyed.
   static vt::Ref<Bridge> instance;
 
@@ -32,6 +29,15 @@ class Bridge : public vt::Component {
   // Shows a rewarded video. When it grants its reward, the action of the latest request runs on
   // the main thread; a video closed early, failing or unavailable runs nothing.
   void ShowReward(Callback action);
+
+  // Open one page of the service settings in the system browser (button handlers). Only
+  // http/https addresses are opened; anything else is refused with one warning line.
+  void OpenRate();       // the game's store page
+  void OpenInstagram();  // the maker's photo page
+  void Facebook();       // the maker's community page
+  void Youtube();        // the maker's video list
+  void Twitter();        // the maker's news page
+  void MoreGame();       // the maker's privacy policy
 
   // "LevelLoaded_" + the two-digit level number to analytics, with debug lines around it.
   void SendEventLoadLevel(int level);
@@ -51,8 +57,9 @@ class Bridge : public vt::Component {
   void OnDestroy() override;
 
  private:
-  Callback onSuccessAction;        // the latest rewarded request's action
-  bool reportedNoAds = false;      // "no ad mediation" said once
+  void OpenLink(std::string_view what, const std::string& url);
+
+  bool reportedNoAds = false;  // "no ShowAds" said once
   bool reportedNoAnalytics = false;
   bool isDuplicate = false;
 };

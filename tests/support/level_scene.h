@@ -47,6 +47,7 @@
 #include "screens/ui_controller.h"
 #include "screens/win_popup.h"
 #include "services/bridge.h"
+#include "services/show_ads.h"
 #include "sound/sound_manager.h"
 #include "sound/sound_test_support.h"
 #include "support/temp_dir.h"
@@ -87,6 +88,9 @@ class LevelSceneTest : public Base {
 
   // Builds the main scene's managers; call after the store holds what the test starts from.
   void Boot() {
+    // A later start unless the test says otherwise: the screen controller then leaves the menu
+    // up and loads no level of its own on the first frame.
+    if (!store->HasKey("FirstOpenKey")) store->SetInt("FirstOpenKey", 0);
     vt::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     camera = &cameraObject.AddComponent<vt::Camera>();
@@ -136,7 +140,9 @@ class LevelSceneTest : public Base {
     ui->fadeScreen = fade;
     ui->gamePlay = gamePlay;
 
-    bridge = &scene.CreateObject("Bridge").AddComponent<Bridge>();
+    vt::GameObject& bridgeObject = scene.CreateObject("Bridge");
+    bridge = &bridgeObject.AddComponent<Bridge>();
+    showAds = &bridgeObject.AddComponent<ShowAds>();  // rewarded videos go through it
     MakeSoundManager();
 
     levels = &scene.CreateObject("Levels");
@@ -194,11 +200,17 @@ class LevelSceneTest : public Base {
   // Waits (wall clock, only against a hang) until the house video's reward has been queued
   // for the main thread, then runs the frame that drains it.
   void DeliverReward() {
+    Run(1);  // ShowAds asks the house video for it
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (bridge->ExecuteOnMainThread->Size() == 0 && std::chrono::steady_clock::now() < giveUp) {
+    // The reward may already have been drained by ShowAds in that frame (it arrived during the
+    // drain) and wait on the bridge's queue.
+    auto arrived = [this] { return showAds->ExecuteOnMainThread->Size() + bridge->ExecuteOnMainThread->Size() > 0; };
+    while (!arrived() && std::chrono::steady_clock::now() < giveUp) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_GT(bridge->ExecuteOnMainThread->Size(), 0u) << "no reward arrived";
+    ASSERT_TRUE(arrived()) << "no reward arrived";
+    showAds->ExecuteOnMainThread->Drain();  // hands the reward to the bridge, as its frame would
+    ASSERT_GT(bridge->ExecuteOnMainThread->Size(), 0u) << "the reward did not reach the bridge";
     Run(1);
   }
 
@@ -233,6 +245,7 @@ class LevelSceneTest : public Base {
   ListLevel* listLevel = nullptr;
   UIController* ui = nullptr;
   Bridge* bridge = nullptr;
+  ShowAds* showAds = nullptr;
   SoundManager* sound = nullptr;
   vt::GameObject* levels = nullptr;
   GameController* controller = nullptr;

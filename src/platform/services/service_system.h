@@ -6,13 +6,18 @@
 // A service left empty is not available in this run (tests, tools); callers skip it.
 #pragma once
 
+#include <string>
+
 #include "platform/core/scene_system.h"
 
 namespace vt {
 
 class AdMediation;
 class Analytics;
+class Browser;
+class HouseAdProvider;
 class Scene;
+class SocialSdk;
 
 class ServiceSystem : public SceneSystem {
  public:
@@ -21,6 +26,18 @@ class ServiceSystem : public SceneSystem {
   // Not owned: each must outlive the scene, or be set back to null first.
   AdMediation* adMediation = nullptr;
   Analytics* analytics = nullptr;
+  Browser* browser = nullptr;  // opens web pages
+  SocialSdk* socialSdk = nullptr;
+  // The desktop's rewarded video, for the overlay that draws it; null with any other provider.
+  HouseAdProvider* houseAd = nullptr;
+
+  // Pages the game links to (the ServiceSettings members of the same names); empty: no link.
+  std::string storeUrl;  // the game's store page
+  std::string instagramUrl;
+  std::string facebookUrl;
+  std::string youtubeUrl;
+  std::string twitterUrl;
+  std::string privacyPolicyUrl;
 };
 
 }  // namespace vt

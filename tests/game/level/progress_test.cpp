@@ -38,6 +38,8 @@ TEST_P(ProgressTest, MovesSavedProgressAndLoadsTheRightLevel) {
   SectionSettings::SetCurrentLevel(c.level);
   Boot();
   Run(1);
+  // A stored level 100 opens the level list at start-up; picking a level there closes it.
+  if (listLevel->showing) listLevel->OnClose();
   Load(c.level);
   ASSERT_NE(level(), nullptr);
   EXPECT_EQ(controller->playBeforeLastLevel, c.level == SectionSettings::TotalLevel - 1);
