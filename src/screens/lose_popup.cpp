@@ -79,29 +79,21 @@ void LosePopup::SkipLevel() {
 }
 
 void LosePopup::OnClickReplayLevel() {
-  UIController* ui = UIController::instance.Get();
-  if (ui == nullptr) return;
   vt::Ref<LosePopup> self(this);
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance.Get();
-    UIController* ui = UIController::instance.Get();
-    if (game != nullptr) game->ReloadLevel();
-    if (ui != nullptr && ui->gamePlay && game != nullptr && game->currentLevel) ui->gamePlay->OnOpen();
-    if (self) self->OnClose();
-  });
+  PopupShow::ReplayThroughFade(
+      [] {
+        if (GameController* game = GameController::instance.Get()) game->ReloadLevel();
+      },
+      [self] {
+        if (self) self->OnClose();
+      });
 }
 
 void LosePopup::OnClickSelectLevel() {
-  UIController* ui = UIController::instance.Get();
-  if (ui == nullptr) return;
   vt::Ref<LosePopup> self(this);
-  ui->StartFadeScreen([self] {
-    UIController* ui = UIController::instance.Get();
-    if (ui != nullptr && ui->listLevel) ui->listLevel->OnOpen(false, false);
+  PopupShow::SelectLevelThroughFade([self] {
     if (self) self->OnClose();
-    if (GameController::instance) GameController::instance->DestroyLevel();
   });
-  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayBackgroundSound(sound->listMusicSelectLevel);
 }
 
 }  // namespace vantrel

@@ -6,6 +6,10 @@
 #include "platform/tween/tween_manager.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
+#include "screens/game_play.h"
+#include "screens/list_level.h"
+#include "screens/ui_controller.h"
+#include "sound/sound_manager.h"
 
 namespace vantrel {
 
@@ -91,6 +95,30 @@ void PopupShow::Rest(vt::Scene& scene, vt::CanvasGroup* container, const std::ve
     tweens.KillAll(*button);
     button->transform().SetLocalScale({0.0f, 0.0f, 0.0f});
   }
+}
+
+void PopupShow::ReplayThroughFade(Callback replay, Callback closePopup) {
+  UIController* ui = UIController::instance.Get();
+  if (ui == nullptr) return;
+  ui->StartFadeScreen([replay, closePopup] {
+    GameController* game = GameController::instance.Get();
+    UIController* ui = UIController::instance.Get();
+    replay();
+    if (ui != nullptr && ui->gamePlay && game != nullptr && game->currentLevel) ui->gamePlay->OnOpen();
+    closePopup();
+  });
+}
+
+void PopupShow::SelectLevelThroughFade(Callback closePopup) {
+  UIController* ui = UIController::instance.Get();
+  if (ui == nullptr) return;
+  ui->StartFadeScreen([closePopup] {
+    UIController* ui = UIController::instance.Get();
+    if (ui != nullptr && ui->listLevel) ui->listLevel->OnOpen(false, false);
+    closePopup();
+    if (GameController::instance) GameController::instance->DestroyLevel();
+  });
+  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayBackgroundSound(sound->listMusicSelectLevel);
 }
 
 }  // namespace vantrel

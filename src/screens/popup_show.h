@@ -40,6 +40,12 @@ struct PopupShow {
   static void ShowLevel(vt::Scene& scene, vt::Transform* showAt, vt::Ease scaleEase, Callback onShrunk);
   // Pops each button to scale 1 in turn, the first after kFirstButtonDelay, then runs `after`.
   static void PopButtons(vt::Scene& scene, std::vector<vt::Ref<vt::GameObject>> buttons, Callback after);
+  // The popups' replay button: behind the full-screen fade, `replay` loads the level again, the
+  // in-game bar reopens when a level is loaded, then `closePopup` runs. Nothing without screens.
+  static void ReplayThroughFade(Callback replay, Callback closePopup);
+  // The popups' level-list button: behind the fade the level list opens, `closePopup` runs and
+  // the level is removed; the level-select music starts at once.
+  static void SelectLevelThroughFade(Callback closePopup);
   // Rest state: container alpha 0 and every button at scale 0, their running tweens dropped.
   static void Rest(vt::Scene& scene, vt::CanvasGroup* container, const std::vector<vt::GameObject*>& buttons);
 };

@@ -85,29 +85,21 @@ void WinPopup::OnClickNextLevel() {
 }
 
 void WinPopup::OnClickReplayLevel() {
-  UIController* ui = UIController::instance.Get();
-  if (ui == nullptr) return;
   vt::Ref<WinPopup> self(this);
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance.Get();
-    UIController* ui = UIController::instance.Get();
-    if (game != nullptr) game->ReplayLevel();
-    if (ui != nullptr && ui->gamePlay && game != nullptr && game->currentLevel) ui->gamePlay->OnOpen();
-    if (self) self->OnClose();
-  });
+  PopupShow::ReplayThroughFade(
+      [] {
+        if (GameController* game = GameController::instance.Get()) game->ReplayLevel();
+      },
+      [self] {
+        if (self) self->OnClose();
+      });
 }
 
 void WinPopup::OnClickSelectLevel() {
-  UIController* ui = UIController::instance.Get();
-  if (ui == nullptr) return;
   vt::Ref<WinPopup> self(this);
-  ui->StartFadeScreen([self] {
-    UIController* ui = UIController::instance.Get();
-    if (ui != nullptr && ui->listLevel) ui->listLevel->OnOpen(false, false);
+  PopupShow::SelectLevelThroughFade([self] {
     if (self) self->OnClose();
-    if (GameController::instance) GameController::instance->DestroyLevel();
   });
-  if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayBackgroundSound(sound->listMusicSelectLevel);
 }
 
 }  // namespace vantrel
