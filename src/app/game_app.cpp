@@ -1,6 +1,7 @@
 #include "app/game_app.h"
 
 #include "app/user_data.h"
+#include "game/game_controller.h"
 #include "game/game_types.h"
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
@@ -12,6 +13,7 @@
 #include "platform/services/service_system.h"
 #include "platform/services/social_sdk.h"
 #include "platform/ui/event_system.h"
+#include "screens/ui_controller.h"
 
 namespace vantrel {
 
@@ -64,7 +66,17 @@ GameApp::~GameApp() {
 
 bool GameApp::LoadMainScene() {
   // The loader has already said what is wrong (one line naming the file and the field).
-  return library_->Instantiate(*scene_, kMainScene) != nullptr;
+  if (library_->Instantiate(*scene_, kMainScene) == nullptr) return false;
+  if (options_.level > 0) {
+    // The managers pick their first screen on their first frame; the level replaces it.
+    scene_->Frame(0.0f);
+    if (UIController* ui = UIController::instance.Get()) {
+      ui->StartLevelNow(options_.level);
+    } else if (GameController* game = GameController::instance.Get()) {
+      game->LoadLevel(options_.level);
+    }
+  }
+  return true;
 }
 
 }  // namespace vantrel

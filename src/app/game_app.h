@@ -31,7 +31,8 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  // Loads the main scene; false (after one error line) when it cannot be built.
+  // Loads the main scene; false (after one error line) when it cannot be built. With --level N
+  // the game goes straight into level N once the main scene has had its first frame.
   bool LoadMainScene();
 
   vt::Scene& scene() { return *scene_; }

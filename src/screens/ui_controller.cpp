@@ -147,6 +147,17 @@ void UIController::OnPlayButtonClick() {
   PlayMusic(&SoundManager::listMusicGamePlay);
 }
 
+void UIController::StartLevelNow(int id) {
+  GameController* game = GameController::instance.Get();
+  if (game == nullptr) return;
+  if (listLevel) listLevel->OnClose();
+  HideMainMenu();
+  game->LoadLevel(id);
+  if (!game->currentLevel) return;  // the list was opened instead, with the loader's error line
+  if (gamePlay) gamePlay->OnOpen();
+  PlayMusic(&SoundManager::listMusicGamePlay);
+}
+
 void UIController::OnClickSelectLevel() {
   vt::Ref<UIController> self(this);
   StartFadeScreen([self] {

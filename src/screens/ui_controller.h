@@ -83,6 +83,9 @@ class UIController : public vt::Component {
 
   // ---- button handlers ----
   void OnPlayButtonClick();
+  // Starts level `id` at once, without the fade (the app's --level): the menu and an open level
+  // list close and the in-game bar opens with the game-play music.
+  void StartLevelNow(int id);
   void OnClickSelectLevel();
   void OnSettingButtonClick();
   void OnMusicButtonClick();

@@ -26,6 +26,28 @@ TEST(HeadlessAppTest, MissingMainSceneIsOneErrorLineNamingTheFile) {
   EXPECT_EQ(errors, 1u) << run.err;
 }
 
+TEST(HeadlessAppTest, LevelFlagStartsStraightIntoThatLevel) {
+  // The game's content with the small fixture levels in place of real ones.
+  TempDir content;
+  TempDir data;
+  namespace fs = std::filesystem;
+  fs::copy(VANTREL_CONTENT_DIR, content.path(), fs::copy_options::recursive);
+  fs::create_directories(content / "levels");
+  fs::create_directories(content / "prefabs");
+  for (const auto& e : fs::directory_iterator(fs::path(VANTREL_TEST_FIXTURES) / "levels")) {
+    if (e.path().filename().string().rfind("Level_", 0) == 0) {
+      fs::copy(e.path(), content / "levels" / e.path().filename(), fs::copy_options::overwrite_existing);
+    }
+  }
+  fs::copy(fs::path(VANTREL_TEST_FIXTURES) / "prefabs", content / "prefabs",
+           fs::copy_options::recursive | fs::copy_options::skip_existing);
+  AppRun run = RunVantrel({"--headless", "--level", "3", "--seconds", "0.5", "--dump-state", "--content",
+                           content.path().string(), "--data-dir", data.path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("\"state\":\"Play\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"name\":\"Level_3\""), std::string::npos) << run.out;
+}
+
 TEST(HeadlessAppTest, WithoutHeadlessAndWithoutDisplayPointsToHeadless) {
   AppRun run = RunVantrel({"--seconds", "0.1"});
   EXPECT_NE(run.exitCode, 0);
