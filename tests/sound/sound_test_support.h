@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/wav_file.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/game_object.h"
@@ -28,31 +29,7 @@ namespace vantrel::test {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A mono 16-bit PCM WAV tone at the device rate, so decoded lengths are exact.
-inline void WriteWav(const std::filesystem::path& path, double seconds) {
-  constexpr int kRate = 44100;
-  auto samples = static_cast<uint32_t>(std::lround(seconds * kRate));
-  std::vector<int16_t> pcm(samples);
-  for (uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(6000.0 * std::sin(i * 0.05));
-  auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  uint32_t dataBytes = samples * 2;
-  out.write("RIFF", 4);
-  put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  put32(out, 16);
-  put16(out, 1);  // PCM
-  put16(out, 1);  // mono
-  put32(out, kRate);
-  put32(out, kRate * 2);
-  put16(out, 2);
-  put16(out, 16);
-  out.write("data", 4);
-  put32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(dataBytes));
-}
+using vt::test::WriteWav;
 
 // Silences the console for expected warnings (a machine without a sound card warns once).
 struct QuietLog {

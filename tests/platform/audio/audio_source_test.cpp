@@ -1,5 +1,6 @@
 // Audio on the silent dummy device: clip loading and lengths, how long sources play, one-shots,
 // looping, pausing and the reports for missing or broken files.
+#include "support/wav_file.h"
 #include "platform/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -21,30 +22,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A mono 16-bit PCM WAV of a sine tone.
-void WriteWav(const std::filesystem::path& path, double seconds, int rate = 44100) {
-  auto samples = static_cast<uint32_t>(std::lround(seconds * rate));
-  std::vector<int16_t> pcm(samples);
-  for (uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(8000.0 * std::sin(i * 0.06));
-  auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  uint32_t dataBytes = samples * 2;
-  out.write("RIFF", 4);
-  put32(out, 36 + dataBytes);
-  out.write("WAVEfmt ", 8);
-  put32(out, 16);
-  put16(out, 1);  // PCM
-  put16(out, 1);  // mono
-  put32(out, static_cast<uint32_t>(rate));
-  put32(out, static_cast<uint32_t>(rate) * 2);
-  put16(out, 2);
-  put16(out, 16);
-  out.write("data", 4);
-  put32(out, dataBytes);
-  out.write(reinterpret_cast<const char*>(pcm.data()), static_cast<std::streamsize>(dataBytes));
-}
+using test::WriteWav;
 
 struct QuietLog {
   QuietLog() : saved(Log::GetEcho()) { Log::SetEcho(Log::Echo::Silent); }

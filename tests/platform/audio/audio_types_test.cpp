@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/wav_file.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/template_library.h"
@@ -19,28 +20,7 @@
 namespace vt {
 namespace {
 
-// A mono 16-bit PCM WAV of silence.
-void WriteWav(const std::filesystem::path& path, double seconds, int rate = 22050) {
-  const auto samples = static_cast<uint32_t>(std::lround(seconds * rate));
-  auto put32 = [](std::ofstream& out, uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto put16 = [](std::ofstream& out, uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  out.write("RIFF", 4);
-  put32(out, 36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  put32(out, 16);
-  put16(out, 1);  // PCM
-  put16(out, 1);  // mono
-  put32(out, static_cast<uint32_t>(rate));
-  put32(out, static_cast<uint32_t>(rate) * 2);
-  put16(out, 2);
-  put16(out, 16);
-  out.write("data", 4);
-  put32(out, samples * 2);
-  const std::vector<char> pcm(samples * 2, 0);
-  out.write(pcm.data(), static_cast<std::streamsize>(pcm.size()));
-}
+using test::WriteWav;
 
 class AudioTypesTest : public ::testing::Test {
  protected:
