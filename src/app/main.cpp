@@ -6,6 +6,7 @@
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/level_verifier.h"
 #include "app/windowed_runner.h"
 
 namespace {
@@ -46,7 +47,36 @@ int main(int argc, char** argv) {
   cli.add_flag("--dump-state", options.dumpState, "print one JSON object with the game's state at exit");
   cli.add_option("--size", size, "headless: drawing size WIDTHxHEIGHT in pixels (default 720x1280)");
   cli.add_option("--set", sets, "override a setting of content/settings.json: services.KEY=VALUE (repeatable)");
+
+  vantrel::VerifyOptions verifyOptions;
+  std::string levelRange;
+  CLI::App* verify = cli.add_subcommand(
+      "verify", "replay every level's solution and losing attempts headless; one line per level, exit 1 on a failure");
+  verify->add_option("--levels", levelRange, "levels to check, A-B or N (default: every level file)");
+  verify->add_option("--screenshots", verifyOptions.screenshotDir,
+                     "folder to write Level_N_start.png and Level_N_win.png into");
+  verify->add_option("--content", verifyOptions.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
   CLI11_PARSE(cli, argc, argv);
+
+  if (*verify) {
+    if (!levelRange.empty()) {
+      int a = 0;
+      int b = 0;
+      char dash = 0;
+      char extra = 0;
+      int n = std::sscanf(levelRange.c_str(), "%d%c%d%c", &a, &dash, &b, &extra);
+      if (n == 1) b = a;
+      if (!((n == 1) || (n == 3 && dash == '-')) || a < 1 || b < a || b > 100) {
+        std::fprintf(stderr, "vantrel verify: --levels expects A-B or N within 1..100, got \"%s\"\n", levelRange.c_str());
+        return 2;
+      }
+      verifyOptions.first = a;
+      verifyOptions.last = b;
+      verifyOptions.rangeGiven = true;
+    }
+    return vantrel::RunVerify(verifyOptions);
+  }
 
   for (const std::string& s : sets) {
     size_t eq = s.find('=');

@@ -141,4 +141,8 @@ double ScriptPlayer::endTime() const {
   return t;
 }
 
+double ScriptPlayer::firstActionTime() const {
+  return script_.actions.empty() ? endTime() : script_.actions.front().time;
+}
+
 }  // namespace vantrel

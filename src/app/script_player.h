@@ -27,6 +27,8 @@ class ScriptPlayer {
   bool finished() const;
   // Game time of the last action, seconds.
   double endTime() const;
+  // Game time of the first pointer, click or key action (endTime() when there is none).
+  double firstActionTime() const;
   // Screenshots asked of the renderer so far (paths).
   const std::vector<std::string>& screenshots() const { return written_; }
 

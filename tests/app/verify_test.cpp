@@ -1,0 +1,108 @@
+// `vantrel verify` judged on content folders that differ from the real one only in their level:
+// the real first level, and copies whose solution or losing attempts are wrong on purpose.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "support/run_app.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+json RealLevel1() {
+  std::ifstream in(fs::path(VANTREL_CONTENT_DIR) / "levels" / "Level_1.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  // Template files may hold // comments; the parser here must skip them too.
+  return json::parse(text.str(), nullptr, true, true);
+}
+
+const json kNothing = json::parse(R"([{"t": 1.0, "action": "press", "x": 0, "y": -5}, {"t": 1.1, "action": "release"}])");
+
+// A content folder whose levels/ holds only `level` as Level_1; everything else is the game's.
+class Content {
+ public:
+  explicit Content(const json& level) {
+    for (const auto& entry : fs::directory_iterator(VANTREL_CONTENT_DIR)) {
+      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    }
+    fs::create_directory(dir / "levels");
+    std::ofstream(dir / "levels" / "Level_1.json") << level.dump(1);
+  }
+  std::string path() const { return dir.path().string(); }
+
+ private:
+  vt::test::TempDir dir;
+};
+
+struct Case {
+  const char* name;
+  json (*level)();
+  int exitCode;
+  const char* line;  // regular expression the report line must match
+};
+
+const Case kCases[] = {
+    {"RealLevelPasses", [] { return RealLevel1(); }, 0,
+     R"(Level_1: solution won in \d+\.\d\d s; 1/1 losing attempts lost)"},
+    {"SolutionThatLoses", [] { json l = RealLevel1(); l["solution"] = l["meta"]["losingAttempts"][0]; return l; }, 1,
+     R"(Level_1: solution lost in \d+\.\d\d s; 1/1 losing attempts lost)"},
+    {"LosingAttemptThatWins", [] { json l = RealLevel1(); l["meta"]["losingAttempts"].push_back(l["solution"]); return l; }, 1,
+     R"(Level_1: solution won in .*; 1/2 losing attempts lost; losing attempt 2 won in \d+\.\d\d s)"},
+    {"LosingAttemptThatDecidesNothing", [] { json l = RealLevel1(); l["meta"]["losingAttempts"] = json::array({kNothing}); return l; }, 1,
+     R"(Level_1: solution won in .*; 0/1 losing attempts lost; losing attempt 1 undecided after \d+\.\d\d s)"},
+    {"NoLosingAttempts", [] { json l = RealLevel1(); l.erase("meta"); return l; }, 1,
+     R"(Level_1: solution won in .*; 0/0 losing attempts lost \(the level lists none\))"},
+    {"NoSolution", [] { json l = RealLevel1(); l.erase("solution"); return l; }, 1,
+     R"(Level_1: it has no "solution" list of actions)"},
+    {"BrokenAction", [] { json l = RealLevel1(); l["solution"][0]["action"] = "fly"; return l; }, 1,
+     R"(Level_1: solution broken: its actions are not a valid play script.*)"},
+};
+
+class Verify : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Verify, ReportsTheLevelInOneLineAndExitsByTheOutcome) {
+  Content content(GetParam().level());
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
+  std::string line = run.out.substr(0, run.out.find('\n'));
+  EXPECT_TRUE(std::regex_match(line, std::regex(GetParam().line))) << line << "\nstderr: " << run.err;
+  EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, Verify, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VerifyRange, MissingLevelInAGivenRangeFailsAndBadRangesAreRefused) {
+  Content content(RealLevel1());
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path(), "--levels", "1-2"});
+  EXPECT_NE(run.out.find("Level_1: solution won"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Level_2: no level file"), std::string::npos) << run.out;
+  EXPECT_EQ(run.exitCode, 1);
+  for (const char* bad : {"0-3", "5-2", "x", "1-101", "1-2-3"}) {
+    vt::test::AppRun refused = vt::test::RunVantrel({"verify", "--content", content.path(), "--levels", bad});
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_NE(refused.err.find("--levels expects"), std::string::npos) << bad << ": " << refused.err;
+  }
+}
+
+TEST(VerifyShots, WritesTheStartAndWinPicturesOfEachLevel) {
+  Content content(RealLevel1());
+  vt::test::TempDir shots;
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path(), "--screenshots", shots.path().string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* file : {"Level_1_start.png", "Level_1_win.png"}) {
+    ASSERT_TRUE(fs::exists(shots / file)) << file;
+    EXPECT_GT(fs::file_size(shots / file), 10000u) << file << " looks empty";
+  }
+}
+
+}  // namespace
