@@ -63,14 +63,20 @@ int RunHeadless(const AppOptions& options) {
   ScriptPlayer player(app.scene(), feed, script ? std::move(*script) : PlayScript{});
   for (const auto& [t, file] : options.screenshots) player.AddScreenshot(t, file);
 
+  // Without --seconds a run lasts until the script is over (its waits decide when), plus 1 s.
+  const bool untilScriptEnds = options.seconds < 0.0 && (script || !options.screenshots.empty());
   double seconds = options.seconds;
-  if (seconds < 0.0) seconds = script || !options.screenshots.empty() ? player.endTime() + 1.0 : 5.0;
+  if (seconds < 0.0) seconds = untilScriptEnds ? player.latestEndTime() + 1.0 : 5.0;
   auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
+  const long tailFrames = static_cast<long>(std::ceil(1.0 / kFrame - 1e-6));
+  long finishedAt = -1;
   vt::Scene& scene = app.scene();
   for (long i = 0; i < frames; ++i) {
     double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
     player.BeforeFrame(next);
     scene.Frame(kFrame);
+    if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
+    if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }
   if (options.dumpState) DumpState(app);
   return 0;

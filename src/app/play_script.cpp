@@ -103,6 +103,22 @@ std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::st
         vt::Log::Error(where + ": key needs a \"key\" name");
         return std::nullopt;
       }
+    } else if (kind == "wait") {
+      act.kind = ScriptAction::Kind::Wait;
+      act.path = a.value("path", "");
+      if (act.path.empty()) {
+        vt::Log::Error(where + ": wait needs the \"path\" of the object to wait for");
+        return std::nullopt;
+      }
+      if (a.contains("timeout") && !a["timeout"].is_number()) {
+        vt::Log::Error(where + ": wait \"timeout\" must be a number of seconds");
+        return std::nullopt;
+      }
+      act.duration = a.value("timeout", 10.0);
+      if (!(act.duration > 0.0)) {
+        vt::Log::Error(where + ": wait \"timeout\" must be > 0");
+        return std::nullopt;
+      }
     } else if (kind == "screenshot") {
       act.kind = ScriptAction::Kind::Screenshot;
       act.file = a.value("file", "");
@@ -112,7 +128,7 @@ std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::st
       }
     } else {
       vt::Log::Error(where + ": unknown action \"" + kind +
-                     "\" (press, move, release, drag, click, key, screenshot)");
+                     "\" (press, move, release, drag, click, key, wait, screenshot)");
       return std::nullopt;
     }
     script.actions.push_back(std::move(act));

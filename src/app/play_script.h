@@ -10,6 +10,9 @@
 //   {"t": 3.0, "action": "click", "path": "Canvas/WinPopup/NextButton"}
 //   {"t": 3.5, "action": "key", "key": "escape"}
 //   {"t": 4.0, "action": "screenshot", "file": "win.png"}
+//   {"t": 5.0, "action": "wait", "path": "Canvas/WinPopup/NextButton", "timeout": 10}
+//              // hold the script until that object is active (at most `timeout` seconds);
+//              // every later action, screenshots included, moves back by the time waited
 // "space" defaults to "world". Actions run in time order (stable for equal times).
 #pragma once
 
@@ -23,15 +26,15 @@
 namespace vantrel {
 
 struct ScriptAction {
-  enum class Kind { Press, Move, Release, Drag, Click, Key, Screenshot };
+  enum class Kind { Press, Move, Release, Drag, Click, Key, Wait, Screenshot };
   Kind kind = Kind::Press;
   double time = 0.0;          // game seconds
   bool screenSpace = false;   // points are screen pixels instead of world units
   bool hasPoint = false;      // press/move/release carry a point
   vt::Vec2 point{};
   std::vector<vt::Vec2> points;  // drag polyline
-  double duration = 0.0;         // drag duration, seconds (> 0)
-  std::string path;              // click: UI object path
+  double duration = 0.0;         // drag duration, or the longest wait, seconds (> 0)
+  std::string path;              // click: UI object path; wait: the object waited for
   std::string key;               // key: key name
   std::string file;              // screenshot: output file
 };

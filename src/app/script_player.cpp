@@ -35,7 +35,7 @@ ScriptPlayer::ScriptPlayer(vt::Scene& scene, PointerFeed& feed, PlayScript scrip
   // Screenshots keep their own queue so pointer actions due in the same frame never delay them.
   auto& actions = script_.actions;
   for (const auto& a : actions) {
-    if (a.kind == ScriptAction::Kind::Screenshot) shots_.push_back({a.time, a.file});
+    if (a.kind == ScriptAction::Kind::Screenshot) shots_.push_back({a.time, a.file, true});
   }
   actions.erase(std::remove_if(actions.begin(), actions.end(),
                                [](const ScriptAction& a) { return a.kind == ScriptAction::Kind::Screenshot; }),
@@ -45,7 +45,7 @@ ScriptPlayer::ScriptPlayer(vt::Scene& scene, PointerFeed& feed, PlayScript scrip
 void ScriptPlayer::AddScreenshot(double time, std::string file) {
   auto at = std::upper_bound(shots_.begin() + static_cast<std::ptrdiff_t>(nextShot_), shots_.end(), time,
                              [](double t, const Shot& s) { return t < s.time; });
-  shots_.insert(at, {time, std::move(file)});
+  shots_.insert(at, {time, std::move(file), false});
 }
 
 vt::Vec2 ScriptPlayer::ToScreen(const ScriptAction& a, vt::Vec2 p) const {
@@ -80,7 +80,10 @@ void ScriptPlayer::StartClick(const ScriptAction& a) {
 
 void ScriptPlayer::BeforeFrame(double frameTime) {
   // One capture per drawn frame: the frame about to be drawn is the first at or after the time.
-  if (nextShot_ < shots_.size() && shots_[nextShot_].time <= frameTime + 1e-9) {
+  const bool shotHeldByWait = nextShot_ < shots_.size() && wait_ != nullptr && shots_[nextShot_].shifted &&
+                              shots_[nextShot_].time > wait_->time;
+  if (nextShot_ < shots_.size() && !shotHeldByWait &&
+      shots_[nextShot_].time + (shots_[nextShot_].shifted ? shift_ : 0.0) <= frameTime + 1e-9) {
     vt::RenderSystem::Of(scene_).CaptureNextFrame(shots_[nextShot_].file);
     written_.push_back(shots_[nextShot_].file);
     ++nextShot_;
@@ -90,8 +93,9 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
     releaseAfterClick_ = false;
     return;  // one pointer change per frame keeps presses and releases in separate frames
   }
+  if (wait_ != nullptr && !WaitOver(frameTime)) return;
   if (drag_ != nullptr) {
-    double f = (frameTime - drag_->time) / drag_->duration;
+    double f = (frameTime - (drag_->time + shift_)) / drag_->duration;
     vt::Vec2 p = ToScreen(*drag_, AlongPolyline(drag_->points, f));
     if (f >= 1.0) {
       feed_.Pointer(p, true);
@@ -102,7 +106,7 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
     }
     return;
   }
-  while (next_ < script_.actions.size() && script_.actions[next_].time <= frameTime + 1e-9) {
+  while (next_ < script_.actions.size() && script_.actions[next_].time + shift_ <= frameTime + 1e-9) {
     const ScriptAction& a = script_.actions[next_++];
     switch (a.kind) {
       case ScriptAction::Kind::Press: feed_.Pointer(ToScreen(a, a.point), true); return;
@@ -125,13 +129,33 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
         feed_.Key(key, false);
         break;
       }
+      case ScriptAction::Kind::Wait:
+        wait_ = &a;
+        waitStarted_ = frameTime;
+        if (!WaitOver(frameTime)) return;
+        break;
       case ScriptAction::Kind::Screenshot: break;  // kept in shots_
     }
   }
 }
 
+bool ScriptPlayer::WaitOver(double frameTime) {
+  vt::GameObject* target = scene_.Find(wait_->path);
+  bool present = target != nullptr && target->activeInHierarchy();
+  bool timedOut = frameTime - waitStarted_ >= wait_->duration - 1e-9;
+  if (!present && !timedOut) return false;
+  if (!present) {
+    vt::Log::Warning("script: wait at " + std::to_string(wait_->time) + " s: \"" + wait_->path + "\" still not active after " +
+                     std::to_string(wait_->duration) + " s; going on");
+  }
+  // Later actions keep their spacing from the moment the wait ended.
+  shift_ += std::max(0.0, frameTime - (wait_->time + shift_));
+  wait_ = nullptr;
+  return true;
+}
+
 bool ScriptPlayer::finished() const {
-  return next_ >= script_.actions.size() && drag_ == nullptr && !releaseAfterClick_ && nextShot_ >= shots_.size();
+  return next_ >= script_.actions.size() && wait_ == nullptr && drag_ == nullptr && !releaseAfterClick_ && nextShot_ >= shots_.size();
 }
 
 double ScriptPlayer::endTime() const {
@@ -139,6 +163,12 @@ double ScriptPlayer::endTime() const {
   for (const auto& a : script_.actions) t = std::max(t, a.time + (a.kind == ScriptAction::Kind::Drag ? a.duration : 0.0));
   for (const auto& s : shots_) t = std::max(t, s.time);
   return t;
+}
+
+double ScriptPlayer::latestEndTime() const {
+  double waits = 0.0;
+  for (const auto& a : script_.actions) waits += a.kind == ScriptAction::Kind::Wait ? a.duration : 0.0;
+  return endTime() + waits;
 }
 
 double ScriptPlayer::firstActionTime() const {

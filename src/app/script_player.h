@@ -25,8 +25,11 @@ class ScriptPlayer {
   void AddScreenshot(double time, std::string file);
   // Every action has been played (pending drags and clicks included).
   bool finished() const;
-  // Game time of the last action, seconds.
+  // Game time of the last action as written, seconds (waits may push it later: see
+  // latestEndTime).
   double endTime() const;
+  // Game time by which the script is over even if every wait runs to its timeout.
+  double latestEndTime() const;
   // Game time of the first pointer, click or key action (endTime() when there is none).
   double firstActionTime() const;
   // Screenshots asked of the renderer so far (paths).
@@ -43,9 +46,16 @@ class ScriptPlayer {
   // The drag in progress, if any.
   const ScriptAction* drag_ = nullptr;
   bool releaseAfterClick_ = false;  // a click pressed last frame releases this frame
+  // Seconds every later action has been pushed back by the waits so far.
+  double shift_ = 0.0;
+  // The wait in progress, if any, and the game time it began.
+  const ScriptAction* wait_ = nullptr;
+  double waitStarted_ = 0.0;
+  bool WaitOver(double frameTime);
   struct Shot {
     double time;
     std::string file;
+    bool shifted;  // part of the script: moves with its waits (--screenshot times do not)
   };
   std::vector<Shot> shots_;  // by time
   size_t nextShot_ = 0;

@@ -111,7 +111,14 @@ void GameController::LoadLevel(int id) {
   DestroyLevel();
 
   const std::string path = LevelPath + std::to_string(id);
-  vt::GameObject* object = scene().GetOrAddSystem<vt::TemplateSystem>().Instantiate(path, levelParent.Get());
+  auto& templates = scene().GetOrAddSystem<vt::TemplateSystem>();
+  if (templates.library() != nullptr && !templates.Exists(path)) {
+    // Not a fault: the game ships fewer levels than its list has places for.
+    vt::Log::Info("level " + std::to_string(id) + " is not in this version yet: back to the level list");
+    FallBackToMenu();
+    return;
+  }
+  vt::GameObject* object = templates.Instantiate(path, levelParent.Get());
   if (object == nullptr) {
     // The loader has named the file and what is wrong with it in one error line.
     FallBackToMenu();

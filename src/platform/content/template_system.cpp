@@ -1,6 +1,8 @@
 #include "platform/content/template_system.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/content/template_library.h"
 #include "platform/core/log.h"
@@ -14,6 +16,13 @@ GameObject* TemplateSystem::Instantiate(std::string_view resourcePath, Transform
     return nullptr;
   }
   return library_->Instantiate(scene_, resourcePath, parent);
+}
+
+bool TemplateSystem::Exists(std::string_view resourcePath) const {
+  if (library_ == nullptr) return false;
+  std::filesystem::path file = library_->ResourceFile(resourcePath);
+  std::error_code ec;
+  return !file.empty() && std::filesystem::is_regular_file(file, ec);
 }
 
 void TemplateSystem::ReleaseUnused() {

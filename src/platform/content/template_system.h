@@ -25,6 +25,8 @@ class TemplateSystem : public SceneSystem {
 
   // As TemplateLibrary::Instantiate in this scene; without a library, one error line and nullptr.
   GameObject* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
+  // True when the template's file is there (it may still fail to load).
+  bool Exists(std::string_view resourcePath) const;
   // Drops cached templates nothing uses any more (after a level is destroyed).
   void ReleaseUnused();
 

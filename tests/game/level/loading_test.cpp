@@ -92,7 +92,8 @@ TEST_F(LoadingTest, OutcomesAreLoggedWithTheLevelNumber) {
 struct BadLevelCase {
   const char* name;
   int level;
-  const char* errorNames;  // text the single error line contains
+  const char* errorNames;  // text the single error line contains (the info line, for a missing level)
+  int errors;              // a level that is simply not there yet is no error
 };
 
 void PrintTo(const BadLevelCase& c, std::ostream* os) { *os << c.name; }
@@ -109,7 +110,7 @@ TEST_P(BadLevelTest, LeavesNoLevelAndOpensTheList) {
     controller->LoadLevel(c.level);
     Run(1);
   }
-  ASSERT_EQ(log.CountLevel(vt::LogLevel::Error), 1);
+  ASSERT_EQ(log.CountLevel(vt::LogLevel::Error), c.errors);
   EXPECT_TRUE(log.Contains(c.errorNames)) << log.Lines().front().text;
   EXPECT_EQ(controller->levelObject(), nullptr);
   EXPECT_EQ(controller->currentLevel.Get(), nullptr);
@@ -126,14 +127,14 @@ TEST_P(BadLevelTest, LeavesNoLevelAndOpensTheList) {
   Load(4);
   EXPECT_EQ(controller->levelObject()->name(), "Level_4");
   EXPECT_EQ(controller->currentState, State::Play);
-  EXPECT_EQ(log.CountLevel(vt::LogLevel::Error), 1);
+  EXPECT_EQ(log.CountLevel(vt::LogLevel::Error), c.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Templates, BadLevelTest,
-    ::testing::Values(BadLevelCase{"Missing", 7, "levels/Level_7.json: no such file"},
-                      BadLevelCase{"NoLevelComponent", 5, "Levels/Level_5: the template has no Level component"},
-                      BadLevelCase{"WrongFieldValue", 6, "levels/Level_6.json"}),
+    ::testing::Values(BadLevelCase{"Missing", 7, "level 7 is not in this version yet: back to the level list", 0},
+                      BadLevelCase{"NoLevelComponent", 5, "Levels/Level_5: the template has no Level component", 1},
+                      BadLevelCase{"WrongFieldValue", 6, "levels/Level_6.json", 1}),
     [](const ::testing::TestParamInfo<BadLevelCase>& info) { return std::string(info.param.name); });
 
 TEST_F(LoadingTest, TheSkipVideoLoadsTheNextLevelWhenItsRewardArrives) {
