@@ -11,6 +11,15 @@
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
 #include "game/game_state.h"
+#include "platform/core/game_object.h"
+#include "screens/level_cell_view.h"
+#include "screens/list_level.h"
+#include "screens/rate_controller.h"
+#include "screens/rate_popup.h"
+#include "screens/ui_controller.h"
+#include "screens/game_play.h"
+#include "screens/win_popup.h"
+#include "screens/lose_popup.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
@@ -21,8 +30,41 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Which screens are up: the main menu, the in-game bar, the popups and the level list.
+nlohmann::json DescribeScreens() {
+  nlohmann::json j = nlohmann::json::object();
+  const UIController* ui = UIController::instance.Get();
+  if (ui == nullptr) return j;
+  auto up = [](const vt::Component* c) { return c != nullptr && c->gameObject().activeInHierarchy(); };
+  j["menu"] = ui->menuObj && ui->menuObj->activeInHierarchy();
+  j["gamePlay"] = up(ui->gamePlay.Get());
+  j["hintButton"] = ui->hintObj && ui->hintObj->activeInHierarchy();
+  j["winPopup"] = up(ui->winPopup.Get());
+  j["losePopup"] = up(ui->losePopup.Get());
+  j["levelList"] = ui->listLevel && ui->listLevel->showing;
+  if (ui->listLevel && ui->listLevel->showing) {
+    // The level cells on screen now, by level number: "passed", "current" or "locked".
+    nlohmann::json cells = nlohmann::json::object();
+    for (const LevelCellView* cell : ui->listLevel->gameObject().scene().FindObjectsOfType<LevelCellView>()) {
+      if (!cell->gameObject().activeInHierarchy()) continue;
+      const char* state = cell->state() == LevelCellView::State::Passed    ? "passed"
+                          : cell->state() == LevelCellView::State::Current ? "current"
+                          : cell->state() == LevelCellView::State::Locked  ? "locked"
+                                                                           : nullptr;
+      if (state != nullptr) cells[std::to_string(cell->ID)] = state;
+    }
+    j["levelCells"] = cells;
+  }
+  const RateController* rate = RateController::instance.Get();
+  const RatePopup* popup = rate != nullptr ? rate->ratePopup.Get() : nullptr;
+  j["ratePopup"] = up(popup) && popup->container && popup->container->activeInHierarchy() &&
+                   popup->container->transform().localScale().x > 0.5f;
+  return j;
+}
+
 void DumpState(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
+  j["screens"] = DescribeScreens();
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;

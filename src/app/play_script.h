@@ -7,10 +7,10 @@
 //   {"t": 1.5, "action": "release"}                  // at the last pointer position (or x/y)
 //   {"t": 2.0, "action": "drag", "points": [[0, 0], [1, 2], [3, 2]], "duration": 0.8}
 //              // press at the first point, move along the polyline, release at the last
-//   {"t": 3.0, "action": "click", "path": "Canvas/WinPopup/NextButton"}
+//   {"t": 3.0, "action": "click", "path": "Main/Canvas/WinPopup/Buttons/Next"}
 //   {"t": 3.5, "action": "key", "key": "escape"}
 //   {"t": 4.0, "action": "screenshot", "file": "win.png"}
-//   {"t": 5.0, "action": "wait", "path": "Canvas/WinPopup/NextButton", "timeout": 10}
+//   {"t": 5.0, "action": "wait", "path": "Main/Canvas/WinPopup/Buttons/Next", "timeout": 10}
 //              // hold the script until that object is active (at most `timeout` seconds);
 //              // every later action, screenshots included, moves back by the time waited
 // "space" defaults to "world". Actions run in time order (stable for equal times).

@@ -29,7 +29,8 @@ nlohmann::json DescribeGameState(vt::Scene& scene) {
     j["state"] = StateName(controller->currentState);
     j["currentLevelID"] = controller->currentLevelID;
     if (const Level* level = controller->currentLevel.Get()) {
-      j["level"] = {{"name", level->gameObject().name()}, {"isWin", level->isWin}, {"isLose", level->isLose}};
+      j["level"] = {{"name", level->gameObject().name()}, {"isWin", level->isWin}, {"isLose", level->isLose},
+                    {"hintShown", level->hint && level->hint->activeInHierarchy()}};
     } else {
       j["level"] = nullptr;
     }
