@@ -14,6 +14,7 @@
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
 #include "platform/render/window.h"
+#include "services/show_ads.h"
 
 namespace vantrel {
 
@@ -113,12 +114,20 @@ int RunWindowed(const AppOptions& options) {
         scene.time().timeScale = timeScaleBeforePause;
         audio.ResumeAll();
       }
+      // The ad network hears of it too (a rewarded video pauses with the game).
+      if (ShowAds* ads = ShowAds::Instance(scene)) ads->OnApplicationPause(paused);
     }
     auto now = std::chrono::steady_clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     scene.Frame(dt);
-    if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    if (paused) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    } else if (int fps = scene.time().targetFrameRate; fps > 0) {
+      // Pace to the frame rate the game asked for (the display's vsync may already hold it).
+      auto due = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(due);
+    }
   }
   if (!window.fullscreen()) {
     int w = 0;

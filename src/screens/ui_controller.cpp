@@ -30,8 +30,7 @@ vt::Ref<UIController> UIController::instance;
 
 void UIController::Awake() {
   if (!instance) instance = this;
-  // The engine's frame loop has no frame-rate cap of its own to set; the windowed app paces
-  // itself to the display (60 Hz targets), so there is nothing to request here.
+  scene().time().targetFrameRate = kTargetFrameRate;
 }
 
 void UIController::OnDestroy() {

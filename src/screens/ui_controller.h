@@ -46,6 +46,8 @@ class UIController : public vt::Component {
 
   // The single screen controller; empty before it is created and after it is destroyed.
   static vt::Ref<UIController> instance;
+  // Frames per second the game asks of the app's loop.
+  static constexpr int kTargetFrameRate = 60;
 
   // ---- template fields (main scene) ----
   vt::Ref<ListLevel> listLevel;

@@ -17,6 +17,7 @@ struct Time {
   int maxStepsPerFrame = 8;      // physics steps at most per frame, against a spiral of death
   uint64_t frameCount = 0;       // frames run so far; the current frame's number during a frame
   bool inFixedStep = false;      // true while FixedUpdate and the physics step run
+  int targetFrameRate = 0;       // frames per second the windowed loop paces itself to; 0: no cap
 };
 
 }  // namespace vt
