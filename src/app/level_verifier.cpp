@@ -1,5 +1,6 @@
 #include "app/level_verifier.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -167,6 +170,95 @@ std::string Describe(const AttemptResult& r) {
   return std::string(OutcomeWord(r.outcome)) + " in " + Seconds(r.seconds);
 }
 
+// One level checked in a child process; its report line comes back through a pipe, its first
+// byte saying whether the level passed.
+struct LevelJob {
+  LevelJob(int level, const VerifyOptions& options) : level(level) {
+    int fds[2];
+    if (pipe(fds) != 0) {
+      RunHere(options);
+      return;
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    pid = fork();
+    if (pid < 0) {
+      close(fds[0]);
+      close(fds[1]);
+      RunHere(options);
+      return;
+    }
+    if (pid == 0) {
+      close(fds[0]);
+      LevelReport report = VerifyLevel(level, options);
+      std::string text(1, report.passed() ? '1' : '0');
+      text += report.Line();
+      size_t off = 0;
+      while (off < text.size()) {
+        ssize_t n = write(fds[1], text.data() + off, text.size() - off);
+        if (n <= 0) break;
+        off += static_cast<size_t>(n);
+      }
+      close(fds[1]);
+      std::fflush(stderr);
+      _exit(0);
+    }
+    close(fds[1]);
+    readFd = fds[0];
+  }
+  LevelJob(LevelJob&& o) noexcept
+      : level(o.level), pid(o.pid), readFd(o.readFd), done(o.done), passed(o.passed), line(std::move(o.line)) {
+    o.pid = -1;
+    o.readFd = -1;
+  }
+  LevelJob(const LevelJob&) = delete;
+  LevelJob& operator=(const LevelJob&) = delete;
+  LevelJob& operator=(LevelJob&&) = delete;
+  ~LevelJob() {
+    if (!done && pid > 0) Finish();
+  }
+
+  void RunHere(const VerifyOptions& options) {
+    LevelReport report = VerifyLevel(level, options);
+    passed = report.passed();
+    line = report.Line();
+    done = true;
+  }
+  // Waits for the child and takes its line.
+  void Finish() {
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(readFd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
+    close(readFd);
+    readFd = -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+    done = true;
+    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      passed = false;
+      line = LevelName(level);
+      line += ": the check itself crashed";
+      if (WIFSIGNALED(status)) {
+        line += " (signal ";
+        line += std::to_string(WTERMSIG(status));
+        line += ")";
+      }
+      return;
+    }
+    passed = text[0] == '1';
+    line = text.substr(1);
+  }
+
+  int level;
+  pid_t pid = -1;
+  int readFd = -1;
+  bool done = false;
+  bool passed = false;
+  std::string line;
+};
+
 }  // namespace
 
 bool LevelReport::passed() const {
@@ -264,16 +356,33 @@ int RunVerify(const VerifyOptions& options) {
       if (fs::exists(LevelFile(options, n))) last = n;
     }
   }
-  int checked = 0;
-  bool allPassed = true;
+  std::vector<int> levels;
   for (int n = options.first; n <= last; ++n) {
-    if (!options.rangeGiven && !fs::exists(LevelFile(options, n))) continue;
-    LevelReport report = VerifyLevel(n, options);
-    std::printf("%s\n", report.Line().c_str());
-    std::fflush(stdout);
-    allPassed = allPassed && report.passed();
-    ++checked;
+    if (options.rangeGiven || fs::exists(LevelFile(options, n))) levels.push_back(n);
   }
+  // Levels are independent runs: each is checked in a process of its own, several at a time,
+  // and the lines are printed in level order.
+  const size_t parallel = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::vector<LevelJob> jobs;
+  jobs.reserve(levels.size());
+  bool allPassed = true;
+  size_t printed = 0;
+  auto printReady = [&](bool wait) {
+    while (printed < jobs.size() && (jobs[printed].done || wait)) {
+      if (!jobs[printed].done) jobs[printed].Finish();
+      std::printf("%s\n", jobs[printed].line.c_str());
+      std::fflush(stdout);
+      allPassed = allPassed && jobs[printed].passed;
+      ++printed;
+      if (!wait) break;
+    }
+  };
+  for (int n : levels) {
+    while (jobs.size() - printed >= parallel) printReady(true);
+    jobs.emplace_back(n, options);
+  }
+  while (printed < jobs.size()) printReady(true);
+  const size_t checked = jobs.size();
   if (checked == 0) {
     std::fprintf(stderr, "vantrel verify: no level files in %s/levels\n", options.contentDir.c_str());
     return 2;
