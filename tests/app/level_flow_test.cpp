@@ -6,11 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/content_copy.h"
 #include "support/run_app.h"
 #include "support/temp_dir.h"
 
@@ -25,14 +25,8 @@ constexpr double kFadeCover = 0.45;
 constexpr double kButtonsSettle = 1.2;
 constexpr int kFlowLevels = 10;
 
-fs::path LevelFile(int n) { return fs::path(VANTREL_CONTENT_DIR) / "levels" / ("Level_" + std::to_string(n) + ".json"); }
-
-json ReadLevel(int n) {
-  std::ifstream in(LevelFile(n));
-  std::stringstream text;
-  text << in.rdbuf();
-  return json::parse(text.str(), nullptr, true, true);
-}
+using vt::test::ReadShippedLevel;
+using vt::test::ShippedLevelFile;
 
 // Builds one script across levels: each level's actions are moved to start where that level is
 // loaded, and the popups are waited for before they are pressed.
@@ -67,16 +61,16 @@ class FlowScript {
 
 TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   int shipped = 0;
-  while (shipped < kFlowLevels && fs::exists(LevelFile(shipped + 1))) ++shipped;
+  while (shipped < kFlowLevels && fs::exists(ShippedLevelFile(shipped + 1))) ++shipped;
   ASSERT_GE(shipped, 1) << "no level 1 in " << VANTREL_CONTENT_DIR;
 
   FlowScript flow;
   // A fresh install loads level 1 on its first frame.
-  json level1 = ReadLevel(1);
+  json level1 = ReadShippedLevel(1);
   double end = flow.Play(level1["meta"]["losingAttempts"][0], 0.0);
   double click = flow.WaitAndClick(end, "Main/Canvas/LosePopup/Buttons/Replay", "Main/Canvas/LosePopup/Buttons/Replay");
   for (int n = 1; n <= shipped; ++n) {
-    json level = n == 1 ? level1 : ReadLevel(n);
+    json level = n == 1 ? level1 : ReadShippedLevel(n);
     end = flow.Play(level["solution"], click + kFadeCover);
     if (n == 5) {
       // The rate popup asks 1.5 s after the win popup opened; "later" closes it.

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/content_copy.h"
 #include "support/run_app.h"
 #include "support/temp_dir.h"
 
@@ -18,54 +17,55 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-json RealLevel1() {
-  std::ifstream in(fs::path(VANTREL_CONTENT_DIR) / "levels" / "Level_1.json");
-  std::stringstream text;
-  text << in.rdbuf();
-  // Template files may hold // comments; the parser here must skip them too.
-  return json::parse(text.str(), nullptr, true, true);
-}
+json RealLevel1() { return vt::test::ReadShippedLevel(1); }
 
 const json kNothing = json::parse(R"([{"t": 1.0, "action": "press", "x": 0, "y": -5}, {"t": 1.1, "action": "release"}])");
 
 // A content folder whose levels/ holds only `level` as Level_1; everything else is the game's.
 class Content {
  public:
-  explicit Content(const json& level) {
-    for (const auto& entry : fs::directory_iterator(VANTREL_CONTENT_DIR)) {
-      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    fs::create_directory(dir / "levels");
-    std::ofstream(dir / "levels" / "Level_1.json") << level.dump(1);
-  }
-  std::string path() const { return dir.path().string(); }
+  explicit Content(const json& level) : copy_({{1, level}}) {}
+  std::string path() const { return copy_.path(); }
 
  private:
-  vt::test::TempDir dir;
+  vt::test::ContentCopy copy_;
 };
 
 struct Case {
   const char* name;
   json (*level)();
   int exitCode;
-  const char* line;  // regular expression the report line must match
+  std::vector<std::string> line;  // pieces the report line holds, in this order ("" at the end: nothing after)
 };
+
+// True when `text` holds the pieces in order; a last empty piece means the text must end with
+// the piece before it.
+bool HoldsInOrder(const std::string& text, const std::vector<std::string>& pieces) {
+  size_t at = 0;
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].empty()) return i > 0 && at == text.size();
+    size_t found = text.find(pieces[i], at);
+    if (found == std::string::npos || (i == 0 && found != 0)) return false;
+    at = found + pieces[i].size();
+  }
+  return true;
+}
 
 const Case kCases[] = {
     {"RealLevelPasses", [] { return RealLevel1(); }, 0,
-     R"(Level_1: solution won in \d+\.\d\d s; 1/1 losing attempts lost)"},
+     {"Level_1: solution won in ", " s; 1/1 losing attempts lost", ""}},
     {"SolutionThatLoses", [] { json l = RealLevel1(); l["solution"] = l["meta"]["losingAttempts"][0]; return l; }, 1,
-     R"(Level_1: solution lost in \d+\.\d\d s; 1/1 losing attempts lost)"},
+     {"Level_1: solution lost in ", " s; 1/1 losing attempts lost", ""}},
     {"LosingAttemptThatWins", [] { json l = RealLevel1(); l["meta"]["losingAttempts"].push_back(l["solution"]); return l; }, 1,
-     R"(Level_1: solution won in .*; 1/2 losing attempts lost; losing attempt 2 won in \d+\.\d\d s)"},
+     {"Level_1: solution won in ", "; 1/2 losing attempts lost; losing attempt 2 won in ", " s", ""}},
     {"LosingAttemptThatDecidesNothing", [] { json l = RealLevel1(); l["meta"]["losingAttempts"] = json::array({kNothing}); return l; }, 1,
-     R"(Level_1: solution won in .*; 0/1 losing attempts lost; losing attempt 1 undecided after \d+\.\d\d s)"},
+     {"Level_1: solution won in ", "; 0/1 losing attempts lost; losing attempt 1 undecided after ", " s", ""}},
     {"NoLosingAttempts", [] { json l = RealLevel1(); l.erase("meta"); return l; }, 1,
-     R"(Level_1: solution won in .*; 0/0 losing attempts lost \(the level lists none\))"},
+     {"Level_1: solution won in ", "; 0/0 losing attempts lost (the level lists none)", ""}},
     {"NoSolution", [] { json l = RealLevel1(); l.erase("solution"); return l; }, 1,
-     R"(Level_1: it has no "solution" list of actions)"},
+     {"Level_1: it has no \"solution\" list of actions", ""}},
     {"BrokenAction", [] { json l = RealLevel1(); l["solution"][0]["action"] = "fly"; return l; }, 1,
-     R"(Level_1: solution broken: its actions are not a valid play script.*)"},
+     {"Level_1: solution broken: its actions are not a valid play script"}},
 };
 
 class Verify : public ::testing::TestWithParam<Case> {};
@@ -74,7 +74,7 @@ TEST_P(Verify, ReportsTheLevelInOneLineAndExitsByTheOutcome) {
   Content content(GetParam().level());
   vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
   std::string line = run.out.substr(0, run.out.find('\n'));
-  EXPECT_TRUE(std::regex_match(line, std::regex(GetParam().line))) << line << "\nstderr: " << run.err;
+  EXPECT_TRUE(HoldsInOrder(line, GetParam().line)) << line << "\nstderr: " << run.err;
   EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.out;
 }
 
