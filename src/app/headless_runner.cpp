@@ -11,18 +11,21 @@
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
 #include "game/game_state.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
-#include "screens/level_cell_view.h"
-#include "screens/list_level.h"
-#include "screens/rate_controller.h"
-#include "screens/rate_popup.h"
-#include "screens/ui_controller.h"
-#include "screens/game_play.h"
-#include "screens/win_popup.h"
-#include "screens/lose_popup.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
+#include "screens/game_play.h"
+#include "screens/level_cell_view.h"
+#include "screens/list_level.h"
+#include "screens/lose_popup.h"
+#include "screens/rate_controller.h"
+#include "screens/rate_popup.h"
+#include "screens/ui_controller.h"
+#include "screens/win_popup.h"
+#include "sound/sound_manager.h"
 
 namespace vantrel {
 
@@ -55,6 +58,10 @@ nlohmann::json DescribeScreens() {
     }
     j["levelCells"] = cells;
   }
+  // The music playing now, by the name its clip was loaded by ("" when none plays).
+  const SoundManager* sound = SoundManager::instance.Get();
+  const vt::AudioSource* music = sound != nullptr ? sound->backgroundSound.Get() : nullptr;
+  j["music"] = music != nullptr && music->clip && music->isPlaying() ? music->clip->name() : std::string();
   const RateController* rate = RateController::instance.Get();
   const RatePopup* popup = rate != nullptr ? rate->ratePopup.Get() : nullptr;
   j["ratePopup"] = up(popup) && popup->container && popup->container->activeInHierarchy() &&

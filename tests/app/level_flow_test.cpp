@@ -121,7 +121,7 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   }
 }
 
-TEST(LevelFlow, AFreshInstallStartsLevelOneWithItsHintShownAndNoHintButton) {
+TEST(LevelFlow, AFreshInstallStartsLevelOneWithItsHintAndGamePlayMusicALaterStartTheMenu) {
   vt::test::TempDir dir;
   vt::test::AppRun run =
       vt::test::RunVantrel({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "1", "--dump-state"});
@@ -131,6 +131,14 @@ TEST(LevelFlow, AFreshInstallStartsLevelOneWithItsHintShownAndNoHintButton) {
   EXPECT_TRUE(state["level"]["hintShown"].get<bool>());
   EXPECT_FALSE(state["screens"]["hintButton"].get<bool>());
   EXPECT_TRUE(state["screens"]["gamePlay"].get<bool>());
+  EXPECT_EQ(state["screens"]["music"].get<std::string>().rfind("music_gameplay", 0), 0u) << state["screens"]["music"];
+
+  // The next start is a returning player's: the menu, with its own music.
+  run = vt::test::RunVantrel({"--headless", "--data-dir", (dir / "data").string(), "--seconds", "1", "--dump-state"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  state = json::parse(run.out.substr(run.out.rfind('{', run.out.rfind("\"currentLevelID\""))));
+  EXPECT_TRUE(state["screens"]["menu"].get<bool>());
+  EXPECT_EQ(state["screens"]["music"], "music_menu");
 }
 
 }  // namespace
