@@ -169,5 +169,25 @@ TEST(JointsTest, JointWaitsForItsBodyAndComesBackWithIt) {
   EXPECT_LT(wheel.transform().position().y, -0.5f);
 }
 
+TEST(JointsTest, ConnectedBodySwitchedOffIsHeldByNothingQuietlyUntilItComesBack) {
+  Scene scene;
+  GameObject& hook = Wheel(scene, {0, 0});
+  hook.GetComponent<Rigidbody2D>()->bodyType = RigidbodyType2D::Static;
+  GameObject& lamp = Wheel(scene, {0, -1});
+  auto& hinge = hook.AddComponent<HingeJoint2D>();
+  hinge.connectedBody = lamp.GetComponent<Rigidbody2D>();
+  scene.Frame(0.02f);
+  ASSERT_TRUE(hinge.isBuilt());
+  LogCapture capture;
+  lamp.SetActive(false);  // an item hidden on purpose
+  RunFrames(scene, 3);
+  EXPECT_FALSE(hinge.isBuilt());
+  EXPECT_EQ(capture.CountLevel(LogLevel::Warning), 0);
+  lamp.SetActive(true);
+  RunFrames(scene, 60);
+  EXPECT_TRUE(hinge.isBuilt());
+  EXPECT_NEAR(lamp.transform().position().y, -1.0f, 0.1f);  // held again, did not fall
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -127,6 +127,12 @@ void World2D::BuildJoint(JointRec& jr) {
   if (own->rec_ == nullptr) return wait("its Rigidbody2D is not in the physics world; the joint waits for it");
   if (other == own) return wait("connectedBody is its own body; the joint is left out");
   if (other != nullptr && other->rec_ == nullptr) {
+    // A connected body switched off on purpose (an item hidden when it is won or lost) simply
+    // holds nothing until it is back; only a body missing for another reason is worth a line.
+    if (!other->isActiveAndEnabled()) {
+      jr.waitingFor = "connected body inactive";
+      return;
+    }
     return wait("connectedBody '" + other->transform().Path() + "' is not in the physics world; the joint waits for it");
   }
   auto* hinge = As<HingeJoint2D>(j, j.kind_ == Joint2D::Kind::Hinge);
