@@ -1,6 +1,7 @@
 #include "app/headless_runner.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <optional>
 
@@ -85,6 +86,9 @@ void DumpState(GameApp& app) {
 
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
+  // A headless run has no listener: sound is mixed into the silent driver (unless the caller
+  // picked a driver), so no sound device is opened or complained about.
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
 
   std::optional<PlayScript> script;
   if (!options.script.empty()) {
