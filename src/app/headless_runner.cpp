@@ -1,9 +1,11 @@
 #include "app/headless_runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -126,8 +128,13 @@ int RunHeadless(const AppOptions& options) {
   vt::Scene& scene = app.scene();
   for (long i = 0; i < frames; ++i) {
     double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
+    auto frameStart = std::chrono::steady_clock::now();
     player.BeforeFrame(next);
     scene.Frame(kFrame);
+    if (player.waitingInRealTime()) {
+      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                      std::chrono::duration<float>(kFrame)));
+    }
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }

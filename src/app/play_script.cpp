@@ -119,6 +119,11 @@ std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::st
         vt::Log::Error(where + ": wait \"timeout\" must be > 0");
         return std::nullopt;
       }
+      if (a.contains("realTime") && !a["realTime"].is_boolean()) {
+        vt::Log::Error(where + ": wait \"realTime\" must be true or false");
+        return std::nullopt;
+      }
+      act.realTime = a.value("realTime", false);
     } else if (kind == "screenshot") {
       act.kind = ScriptAction::Kind::Screenshot;
       act.file = a.value("file", "");

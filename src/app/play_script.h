@@ -12,7 +12,9 @@
 //   {"t": 4.0, "action": "screenshot", "file": "win.png"}
 //   {"t": 5.0, "action": "wait", "path": "Main/Canvas/WinPopup/Buttons/Next", "timeout": 10}
 //              // hold the script until that object is active (at most `timeout` seconds);
-//              // every later action, screenshots included, moves back by the time waited
+//              // every later action, screenshots included, moves back by the time waited;
+//              // with "realTime": true the game runs at real speed while it waits, for what an
+//              // outside service does on its own clock (a rewarded video counting down)
 // "space" defaults to "world". Actions run in time order (stable for equal times).
 #pragma once
 
@@ -37,6 +39,7 @@ struct ScriptAction {
   std::string path;              // click: UI object path; wait: the object waited for
   std::string key;               // key: key name
   std::string file;              // screenshot: output file
+  bool realTime = false;         // wait: frames keep real time while waiting
 };
 
 struct PlayScript {

@@ -23,6 +23,9 @@ class ScriptPlayer {
   void BeforeFrame(double frameTime);
   // A screenshot of the first frame at or after `time` (game seconds).
   void AddScreenshot(double time, std::string file);
+  // A wait that asked for real time is holding the script: the caller should keep each frame
+  // to its real length.
+  bool waitingInRealTime() const { return wait_ != nullptr && wait_->realTime; }
   // Every action has been played (pending drags and clicks included).
   bool finished() const;
   // Game time of the last action as written, seconds (waits may push it later: see

@@ -90,6 +90,12 @@ class Script {
     actions_.push_back({{"t", now_}, {"action", "wait"}, {"path", path}, {"timeout", kWaitTimeout}});
     return *this;
   }
+  // A wait on what the rewarded video does: it counts down in real seconds on its own thread,
+  // so the game keeps real time while waiting.
+  Script& WaitForTheVideo(const std::string& path) {
+    actions_.push_back({{"t", now_}, {"action", "wait"}, {"path", path}, {"timeout", kWaitTimeout}, {"realTime", true}});
+    return *this;
+  }
   Script& After(double seconds) {
     now_ += seconds;
     return *this;
@@ -97,7 +103,7 @@ class Script {
   // The rewarded video that a skip button asked for: played to its end (it grants the reward
   // and the fade starts; ends at the change) or closed by its close button (nothing granted).
   Script& VideoWatched() {
-    WaitFor(kFade);
+    WaitForTheVideo(kFade);
     now_ += kFadeCover;
     return *this;
   }
@@ -350,7 +356,7 @@ const Flow kInGameBar[] = {
       .log = {"house ad: rewarded video closed early; no reward"}}},
     // From level 3 on the hint costs a video: watched, the level shows its hint and the button goes.
     {"HintButtonShowsTheHintAfterTheVideo", {1, 3}, LaterStart(3, 3), {"--level", "3", "--set", "services.houseAdSeconds=0.2"},
-     [](Script& s) { s.After(0.5).Click("Main/Canvas/GamePlay/Hint").WaitFor("Main/Levels/Level_3/Hint").After(0.3); },
+     [](Script& s) { s.After(0.5).Click("Main/Canvas/GamePlay/Hint").WaitForTheVideo("Main/Levels/Level_3/Hint").After(0.3); },
      {.screen = "gamePlay", .level = "Level_3", .state = "Play",
       .log = {"Load Level 03", "house ad: rewarded video for 'RewardedVideo' watched to the end; reward granted",
               "Watch Hint 03"},
