@@ -120,7 +120,7 @@ AttemptResult Replay(int level, const nlohmann::json& actions, const std::string
   }
 
   vt::Scene& scene = game.scene();
-  const double giveUp = player.endTime() + kVerifyGraceSeconds;
+  const double giveUp = player.latestEndTime() + kVerifyGraceSeconds;
   AttemptResult result;
   double decidedAt = -1.0;
   while (scene.time().time < giveUp) {
