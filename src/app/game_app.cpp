@@ -7,6 +7,8 @@
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
 #include "platform/services/browser.h"
 #include "platform/services/house_ad_provider.h"
 #include "platform/services/json_lines_analytics.h"
@@ -62,6 +64,19 @@ GameApp::~GameApp() {
   analytics_.reset();
   http_.reset();
   prefs_.reset();
+}
+
+void GameApp::SetUpHeadlessDrawing(bool pictures) {
+  auto& render = vt::RenderSystem::Of(*scene_);
+  render.SetScreenSize(options_.width, options_.height);
+  if (pictures) {
+    vt::RenderDeviceDef def;
+    def.headless = true;
+    def.width = options_.width;
+    def.height = options_.height;
+    if (auto device = vt::RenderDevice::Create(def)) render.SetDevice(device);
+  }
+  render.drawFrames = false;
 }
 
 bool GameApp::LoadMainScene() {

@@ -35,6 +35,10 @@ class GameApp {
   // the game goes straight into level N once the main scene has had its first frame.
   bool LoadMainScene();
 
+  // Headless runs draw at the options' size and only the frames a screenshot asks for; a
+  // drawing device is made only when `pictures` will be taken. Call before LoadMainScene.
+  void SetUpHeadlessDrawing(bool pictures);
+
   vt::Scene& scene() { return *scene_; }
   vt::KeyValueStore& store() { return *store_; }
   vt::TemplateLibrary& library() { return *library_; }

@@ -18,8 +18,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "platform/render/render_device.h"
-#include "platform/render/render_system.h"
 #include "screens/game_play.h"
 #include "screens/level_cell_view.h"
 #include "screens/list_level.h"
@@ -99,19 +97,8 @@ int RunHeadless(const AppOptions& options) {
   }
 
   GameApp app(options);
-  // Headless frames are drawn only when a screenshot asks for one.
-  bool wantsPictures = !options.screenshots.empty() || script.has_value();
-  auto& render = vt::RenderSystem::Of(app.scene());
-  render.SetScreenSize(options.width, options.height);
-  if (wantsPictures) {
-    vt::RenderDeviceDef def;
-    def.headless = true;
-    def.width = options.width;
-    def.height = options.height;
-    auto device = vt::RenderDevice::Create(def);
-    if (device) render.SetDevice(device);
-  }
-  render.drawFrames = false;
+  // A script may hold screenshot actions.
+  app.SetUpHeadlessDrawing(!options.screenshots.empty() || script.has_value());
   if (!app.LoadMainScene()) return 1;
 
   PointerFeed feed(app.scene());

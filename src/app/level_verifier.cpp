@@ -27,7 +27,6 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/engine_types.h"
-#include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
 
 namespace vantrel {
@@ -97,16 +96,8 @@ AttemptResult Replay(int level, const nlohmann::json& actions, const std::string
   app.width = options.width;
   app.height = options.height;
   GameApp game(app);
+  game.SetUpHeadlessDrawing(!shots.start.empty() || !shots.win.empty());
   auto& render = vt::RenderSystem::Of(game.scene());
-  render.SetScreenSize(options.width, options.height);
-  if (!shots.start.empty() || !shots.win.empty()) {
-    vt::RenderDeviceDef def;
-    def.headless = true;
-    def.width = options.width;
-    def.height = options.height;
-    if (auto device = vt::RenderDevice::Create(def)) render.SetDevice(device);
-  }
-  render.drawFrames = false;
   if (!game.LoadMainScene()) return Broken("the main scene did not load");
 
   GameController* controller = GameController::instance.Get();
@@ -262,7 +253,7 @@ struct LevelJob {
 }  // namespace
 
 bool LevelReport::passed() const {
-  if (!exists || solution.outcome != AttemptResult::Outcome::Won || losing.empty()) return false;
+  if (!exists || !problem.empty() || solution.outcome != AttemptResult::Outcome::Won || losing.empty()) return false;
   for (const AttemptResult& r : losing) {
     if (r.outcome != AttemptResult::Outcome::Lost) return false;
   }
@@ -272,9 +263,7 @@ bool LevelReport::passed() const {
 std::string LevelReport::Line() const {
   std::string line = LevelName(level) + ": ";
   if (!exists) return line + "no level file";
-  if (solution.outcome == AttemptResult::Outcome::Broken && solution.problem.rfind("level:", 0) == 0) {
-    return line + solution.problem.substr(7);
-  }
+  if (!problem.empty()) return line + problem;
   line += "solution " + Describe(solution) + "; ";
   size_t lost = 0;
   for (const AttemptResult& r : losing) lost += r.outcome == AttemptResult::Outcome::Lost ? 1 : 0;
@@ -303,14 +292,14 @@ LevelReport VerifyLevel(int level, const VerifyOptions& options) {
     vt::TemplateLibrary library(options.contentDir, registry);
     std::shared_ptr<const vt::Template> tmpl = library.Load("Levels/" + LevelName(level));
     if (tmpl == nullptr) {
-      report.solution = Broken("level: its template does not load (see the line above)");
+      report.problem = "its template does not load (see the line above)";
       return report;
     }
     data = tmpl->data;
   }
   auto solution = data.find("solution");
   if (solution == data.end() || !solution->is_array() || solution->empty()) {
-    report.solution = Broken("level: it has no \"solution\" list of actions");
+    report.problem = "it has no \"solution\" list of actions";
     return report;
   }
   Shots shots;
@@ -367,21 +356,19 @@ int RunVerify(const VerifyOptions& options) {
   jobs.reserve(levels.size());
   bool allPassed = true;
   size_t printed = 0;
-  auto printReady = [&](bool wait) {
-    while (printed < jobs.size() && (jobs[printed].done || wait)) {
-      if (!jobs[printed].done) jobs[printed].Finish();
-      std::printf("%s\n", jobs[printed].line.c_str());
-      std::fflush(stdout);
-      allPassed = allPassed && jobs[printed].passed;
-      ++printed;
-      if (!wait) break;
-    }
+  // Waits for the oldest job still running and prints its line.
+  auto printOldest = [&] {
+    LevelJob& job = jobs[printed++];
+    if (!job.done) job.Finish();
+    std::printf("%s\n", job.line.c_str());
+    std::fflush(stdout);
+    allPassed = allPassed && job.passed;
   };
   for (int n : levels) {
-    while (jobs.size() - printed >= parallel) printReady(true);
+    if (jobs.size() - printed >= parallel) printOldest();
     jobs.emplace_back(n, options);
   }
-  while (printed < jobs.size()) printReady(true);
+  while (printed < jobs.size()) printOldest();
   const size_t checked = jobs.size();
   if (checked == 0) {
     std::fprintf(stderr, "vantrel verify: no level files in %s/levels\n", options.contentDir.c_str());

@@ -26,12 +26,13 @@ struct AttemptResult {
   enum class Outcome { Won, Lost, Undecided, Broken };
   Outcome outcome = Outcome::Undecided;
   double seconds = 0.0;  // game seconds from the level's start to the outcome (or to giving up)
-  std::string problem;   // for Broken: what was wrong with the attempt or the level
+  std::string problem;   // for Broken: what was wrong with the attempt
 };
 
 struct LevelReport {
   int level = 0;
   bool exists = false;
+  std::string problem;  // what keeps the level from being replayed at all; empty when it was
   AttemptResult solution;
   std::vector<AttemptResult> losing;
   bool passed() const;
