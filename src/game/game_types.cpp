@@ -1,6 +1,7 @@
 #include "game/game_types.h"
 
 #include "game/flow_types.h"
+#include "gears/gears_types.h"
 #include "hints/hints_types.h"
 #include "items/item_types.h"
 #include "platform/content/type_registry.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   RegisterRopeTypes(registry);
   RegisterHintsTypes(registry);
   RegisterItemTypes(registry);
+  RegisterGearsTypes(registry);
   RegisterScreensTypes(registry);
   RegisterServicesTypes(registry);
 }

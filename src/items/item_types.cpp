@@ -12,6 +12,7 @@
 #include "items/item_pull_extra.h"
 #include "items/item_pull_single.h"
 #include "items/item_pulled_level52.h"
+#include "items/item_roll.h"
 #include "items/kill_tween_animation.h"
 #include "items/kinenatic_obj.h"
 #include "items/obj_move_right_left.h"
@@ -94,6 +95,7 @@ void RegisterItemTypes(vt::TypeRegistry& registry) {
       .Field("hide", &Trap::hide)
       .Field("isLoseImmediate", &Trap::isLoseImmediate)
       .Field("rbAction", &Trap::rbAction);
+  RegisterItemRollType(registry);
   registry.Register<ItemDetection>("ItemDetection")
       .Field("poseLose", &ItemDetection::poseLose)
       .Field("poseLose2", &ItemDetection::poseLose2);

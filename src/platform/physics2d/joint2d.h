@@ -41,7 +41,9 @@ class Joint2D : public Component {
   // Anchor on the connected body in its object's local space, or a world point when
   // connectedBody is empty.
   Vec2 connectedAnchor{};
-  // True: connectedAnchor is computed when the joint is made so both anchors start together.
+  // True: connectedAnchor is computed when the joint is made so both anchors start together; a
+  // joint to the world then also moves its world point along when code places its body
+  // elsewhere (a dragged or snapped body stays pinned where it was put).
   bool autoConfigureConnectedAnchor = true;
 
   ~Joint2D() override;

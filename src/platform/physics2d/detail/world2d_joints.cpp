@@ -240,6 +240,12 @@ void World2D::SyncJoint(JointRec& jr) {
     return;
   }
   Rigidbody2D* other = j.connectedBody.Get();
+  // A body held to the world and placed somewhere else by code (dragged, snapped, tweened)
+  // takes its world point along while the joint configures itself, as a pin carried with it.
+  if (other == nullptr && j.autoConfigureConnectedAnchor && jr.own != nullptr && jr.own == j.attachedRigidbody() &&
+      jr.own->rec_ != nullptr && jr.own->rec_->chainMoved) {
+    j.connectedAnchor = jr.own->transform().TransformPoint({j.anchor.x, j.anchor.y, 0.0f}).xy();
+  }
   auto* hinge = As<HingeJoint2D>(j, j.kind_ == Joint2D::Kind::Hinge);
   auto* fixed = As<FixedJoint2D>(j, j.kind_ == Joint2D::Kind::Fixed);
   auto* spring = As<SpringJoint2D>(j, j.kind_ == Joint2D::Kind::Spring);
