@@ -1,6 +1,7 @@
 #include "gears/gear_moving.h"
 
 #include "hints/tutorial.h"
+#include "platform/core/game_object.h"
 
 namespace vantrel {
 

@@ -1,5 +1,7 @@
 #include "gears/gear_twirl.h"
 
+#include "platform/core/game_object.h"
+
 namespace vantrel {
 
 void GearTwirl::Start() { hingeJoint2D_ = GetComponent<vt::HingeJoint2D>(); }
