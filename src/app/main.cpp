@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/gear_command.h"
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
 #include "app/windowed_runner.h"
@@ -57,7 +58,10 @@ int main(int argc, char** argv) {
                      "folder to write Level_N_start.png and Level_N_win.png into");
   verify->add_option("--content", verifyOptions.contentDir, "content folder")->check(CLI::ExistingDirectory);
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
+  vantrel::GearCommandOptions gearOptions;
+  CLI::App* gear = vantrel::AddGearCommand(cli, gearOptions);
   CLI11_PARSE(cli, argc, argv);
+  if (*gear) return vantrel::RunGearCommand(gearOptions);
 
   if (*verify) {
     if (!levelRange.empty()) {
