@@ -25,8 +25,12 @@ constexpr float kLoseDelay = 0.5f;
 
 bool IsChecked() { return ItemUtil::RopeFlag(&RopeController::isCheckedRope); }
 
-// The rope end is still part of the rope: it or an ancestor carries the rope component.
-bool InRope(const vt::GameObject& end) { return end.GetComponentInParent<vt::Rope>() != nullptr; }
+// The rope end is still part of the rope: it or an ancestor carries the rope component, or it
+// has not been tied under a linked point (our rope ends live beside the rope object, not inside
+// it; the roll link ties the anchored end under its point and leaves the moving end free).
+bool InRope(const vt::GameObject& end) {
+  return end.GetComponentInParent<vt::Rope>() != nullptr || end.GetComponentInParent<LinkedPoint>() == nullptr;
+}
 
 vt::Rigidbody* BodyOf(vt::GameObject* end) { return end != nullptr ? end->GetComponent<vt::Rigidbody>() : nullptr; }
 
