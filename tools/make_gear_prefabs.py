@@ -20,8 +20,8 @@ DESIGN = ["--sides", "12", "--inner", "0.2", "--root", "0.6", "--root-shift", "-
 INK = "#262A3Bff"
 
 
-def build(binary, name, material):
-    text = subprocess.run([binary, "gear", *DESIGN, "--name", name, "--material", material, "--body"],
+def build(binary, name, material, extra=("--body",)):
+    text = subprocess.run([binary, "gear", *DESIGN, "--name", name, "--material", material, *extra],
                           check=True, capture_output=True, text=True).stdout
     return json.loads(text)
 
@@ -68,6 +68,15 @@ def main():
            "teeth). Built by tools/make_gear_prefabs.py with `vantrel gear`."],
           build(binary, "GearFree", "Gear_Flat"),
           [{"HingeJoint2D": {"useMotor": False}}])
+    solid = build(binary, "GearSolid", "Gear_Solid", ("--thickness", "0.3"))
+    for c in solid["components"]:
+        if "MeshRenderer" in c:
+            c["MeshRenderer"]["sortingOrder"] = 5
+    (OUT / "GearSolid.json").write_text(
+        "// A solid level gear (0.3 thick, lit face by face) for a 3D look: no body, so it turns only when\n"
+        "// driven by code (CopyInverseRotation from a gear of the train); the flat collider is kept for\n"
+        "// pointer picks. Built by tools/make_gear_prefabs.py with `vantrel gear --thickness 0.3`.\n"
+        + json.dumps(solid, separators=(", ", ": ")) + "\n")
     place = {"name": "GearPlace",
              "components": [{"SpriteRenderer": {"sprite": "Sprites/HintTarget", "size": [0.7, 0.7],
                                                 "color": "#FFF9ECcc", "sortingOrder": 1}}]}
