@@ -3,6 +3,7 @@
 #include "game/flow_types.h"
 #include "hints/hints_types.h"
 #include "items/item_types.h"
+#include "levels/level_script_types.h"
 #include "platform/content/type_registry.h"
 #include "rope/pointer_types.h"
 #include "rope/rope_types.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   RegisterRopeTypes(registry);
   RegisterHintsTypes(registry);
   RegisterItemTypes(registry);
+  RegisterLevelScriptTypes(registry);
   RegisterScreensTypes(registry);
   RegisterServicesTypes(registry);
 }
