@@ -2,7 +2,7 @@
 // --level N --script ...` runs it (the main scene with its managers and popups, the saved store
 // in a temp folder, a fixed seed and 1/60 s frames), on a content folder that is the game's own
 // except for its levels/, which holds one fixture level from tests/fixtures/levels/scripts/ as
-// level N. The player acts only through a play script; bodies reach their zones in the real 2D
+// level N (their prefabs, in prefabs/ there, are "Prefabs/scripts/..."). The player acts only through a play script; bodies reach their zones in the real 2D
 // and 3D physics. The run is stepped here frame by frame so a test can read the level between
 // frames and time what happens.
 #pragma once
@@ -75,13 +75,21 @@ class ScriptLevel {
   ScriptLevel(const std::string& fixture, int number, json script, uint64_t seed = 1,
               const std::function<void(json&)>& edit = {})
       : number_(number) {
-    json level = ReadFixture(fixture);
-    if (edit) edit(level);
+    json levelJson = ReadFixture(fixture);
+    if (edit) edit(levelJson);
     for (const auto& entry : fs::directory_iterator(VANTREL_CONTENT_DIR)) {
-      if (entry.path().filename() != "levels") fs::create_directory_symlink(entry.path(), content_ / entry.path().filename());
+      const fs::path name = entry.path().filename();
+      if (name != "levels" && name != "prefabs") fs::create_directory_symlink(entry.path(), content_ / name);
     }
+    // The game's prefabs, and the fixtures' own as "Prefabs/scripts/...".
+    fs::create_directory(content_ / "prefabs");
+    for (const auto& entry : fs::directory_iterator(fs::path(VANTREL_CONTENT_DIR) / "prefabs")) {
+      fs::create_directory_symlink(entry.path(), content_ / "prefabs" / entry.path().filename());
+    }
+    fs::create_directory_symlink(fs::path(VANTREL_TEST_FIXTURES) / "levels" / "scripts" / "prefabs",
+                                 content_ / "prefabs" / "scripts");
     fs::create_directory(content_ / "levels");
-    std::ofstream(content_ / "levels" / ("Level_" + std::to_string(number) + ".json")) << level.dump(1);
+    std::ofstream(content_ / "levels" / ("Level_" + std::to_string(number) + ".json")) << levelJson.dump(1);
 
     AppOptions options;
     options.headless = true;
@@ -93,7 +101,7 @@ class ScriptLevel {
     app_->SetUpHeadlessDrawing(false);
     std::optional<PlayScript> parsed = ParsePlayScript(script.dump(), fixture + " script");
     if (!parsed) throw std::runtime_error("bad play script for " + fixture);
-    loaded_ = app_->LoadMainScene() && level_() != nullptr;
+    loaded_ = app_->LoadMainScene() && level() != nullptr;
     feed_ = std::make_unique<PointerFeed>(app_->scene());
     player_ = std::make_unique<ScriptPlayer>(app_->scene(), *feed_, std::move(*parsed));
   }
@@ -180,8 +188,6 @@ class ScriptLevel {
   }
 
  private:
-  Level* level_() const { return level(); }
-
   static vt::Transform* FindByName(vt::Transform& from, const std::string& name) {
     for (vt::Transform* child : from.children()) {
       if (child->gameObject().name() == name) return child;
