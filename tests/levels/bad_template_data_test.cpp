@@ -12,6 +12,13 @@
 namespace vantrel::levels_test {
 namespace {
 
+// The error lines these cases expect are checked through the capture, not printed.
+struct QuietLog {
+  QuietLog() : saved(vt::Log::GetEcho()) { vt::Log::SetEcho(vt::Log::Echo::Silent); }
+  ~QuietLog() { vt::Log::SetEcho(saved); }
+  vt::Log::Echo saved;
+};
+
 // The fixture's script component on the object `name`.
 json& ScriptFields(json& level, const char* name, const char* type) {
   for (json& c : (*FindNode(level, name))["components"]) {
@@ -35,6 +42,7 @@ class Refused : public ::testing::TestWithParam<RefusedCase> {};
 
 TEST_P(Refused, TheLevelIsRefusedInOneLineNamingTheFileAndTheField) {
   const RefusedCase& c = GetParam();
+  QuietLog quiet;
   ScriptLevel run(c.fixture, c.level, json::array(), 1, [&](json& level) {
     json& fields = ScriptFields(level, c.object, c.type);
     if (c.value.is_null()) {
@@ -107,6 +115,7 @@ TEST(OptionalReferences, EmptyLooksAndAnEmptyBoxListPlayWithoutThem) {
 
 // A ball template that is no ball (no ItemBallLevel78): the machine says so once and stops.
 TEST(OptionalReferences, AMachineWhoseTemplateIsNoBallStopsWithOneErrorLine) {
+  QuietLog quiet;
   ScriptLevel run("BallMachineLevel78", 78, json::array(), 1, [](json& level) {
     ScriptFields(level, "Machine", "BallMachineLevel78")["ballTemplate"] = "Prefabs/pieces/Peg";
   });

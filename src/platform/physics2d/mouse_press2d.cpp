@@ -20,9 +20,7 @@ void DeliverMouseDown2D(Scene& scene) {
   const Camera* camera = Camera::Main(scene);
   if (camera == nullptr) return;
   // The UI sits above the world: a press on a button is not a press on what lies behind it.
-  if (EventSystem* ui = scene.GetSystem<EventSystem>(); ui != nullptr && !ui->RaycastAll(input->mousePosition()).empty()) {
-    return;
-  }
+  if (!EventSystem::Of(scene).RaycastAll(input->mousePosition()).empty()) return;
   const Vec3 world = camera->ScreenToWorldPoint({input->mousePosition(), 0.0f});
   std::vector<Ref<Collider2D>> hits;
   for (Collider2D* c : Physics2DWorld::Of(scene).OverlapPoint(world.xy())) hits.emplace_back(c);
