@@ -4,6 +4,7 @@
 #include "gears/gears_types.h"
 #include "hints/hints_types.h"
 #include "items/item_types.h"
+#include "levels/level_script_types.h"
 #include "platform/content/type_registry.h"
 #include "rope/pointer_types.h"
 #include "rope/rope_types.h"
@@ -22,6 +23,7 @@ void RegisterGameTypes(vt::TypeRegistry& registry) {
   RegisterHintsTypes(registry);
   RegisterItemTypes(registry);
   RegisterGearsTypes(registry);
+  RegisterLevelScriptTypes(registry);
   RegisterScreensTypes(registry);
   RegisterServicesTypes(registry);
 }

@@ -1,5 +1,6 @@
 #include "platform/content/core_types.h"
 
+#include "platform/content/template_asset.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 
@@ -9,6 +10,7 @@ void RegisterCoreTypes(TypeRegistry& registry) {
   registry.NameType<GameObject>("GameObject");
   registry.NameType<Component>("Component");
   registry.NameType<Transform>("Transform");
+  RegisterTemplateAssetType(registry);
 }
 
 }  // namespace vt

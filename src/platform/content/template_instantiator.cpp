@@ -20,6 +20,19 @@ std::string FieldWhere(const Template& t, int node, int scope, const TypeInfo& t
          "\" component \"" + type.name() + "\" field \"" + path + "\": ";
 }
 
+// The first required field of the component that its template leaves unset, null or empty.
+const FieldInfo* MissingRequiredField(const TemplateComponent& tc) {
+  for (const FieldInfo& field : tc.type->fields()) {
+    if (!field.required) continue;
+    bool set = false;
+    for (const TemplateField& f : tc.fields) {
+      if (f.field->name == field.name) set = !f.value.is_null() && !(f.value.is_array() && f.value.empty());
+    }
+    if (!set) return &field;
+  }
+  return nullptr;
+}
+
 int FindChild(const Template& t, int node, std::string_view name) {
   for (int c : t.nodes[static_cast<size_t>(node)].children) {
     if (t.nodes[static_cast<size_t>(c)].name == name) return c;
@@ -120,6 +133,11 @@ GameObject* InstantiateTemplate(const Template& t, const TypeRegistry& registry,
           error = FieldWhere(t, static_cast<int>(n), f.scope, *tc.type, ctx.errorPath()) + ctx.errorProblem();
           return nullptr;
         }
+      }
+      if (const FieldInfo* missing = MissingRequiredField(tc)) {
+        error = FieldWhere(t, static_cast<int>(n), node.scope, *tc.type, missing->name) +
+                "required: the component does not work without it";
+        return nullptr;
       }
       components.push_back(std::move(c));
     }

@@ -25,6 +25,13 @@ std::string TypeInfo::FieldList() const {
   return out;
 }
 
+FieldInfo* TypeInfo::MutableField(std::string_view name) {
+  for (FieldInfo& f : fields_) {
+    if (f.name == name) return &f;
+  }
+  return nullptr;
+}
+
 void TypeInfo::SetField(FieldInfo field) {
   for (FieldInfo& f : fields_) {
     if (f.name == field.name) {
@@ -70,7 +77,8 @@ void TypeRegistry::Inherit(TypeInfo& derived, std::type_index base, void* (*upca
   for (const FieldInfo& f : baseInfo->fields()) {
     derived.SetField({f.name, [inner = f.decode, upcast](const json& j, void* object, DecodeContext& ctx) {
                         return inner(j, upcast(object), ctx);
-                      }});
+                      },
+                      f.required});
   }
 }
 

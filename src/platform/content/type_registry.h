@@ -36,6 +36,9 @@ struct FieldInfo {
   std::string name;
   // `object` points at the registered type (the derived type for inherited fields).
   std::function<bool(const nlohmann::json&, void* object, DecodeContext&)> decode;
+  // The component cannot work without it: a template must set it (not null, and not an
+  // empty list), or the load is refused naming the field.
+  bool required = false;
 };
 
 // A registered component type or value struct.
@@ -59,6 +62,7 @@ class TypeInfo {
   template <typename T> friend class TypeBuilder;
   TypeInfo(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
   void SetField(FieldInfo field);  // replaces a field of the same name (a base field)
+  FieldInfo* MutableField(std::string_view name);
 
   std::string name_;
   std::type_index type_;
@@ -78,6 +82,8 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, M C::*member);
   // A field read by a function instead of a plain member.
   TypeBuilder& CustomField(std::string name, std::function<bool(const nlohmann::json&, T&, DecodeContext&)> decode);
+  // Marks an already added field as one every template must set (see FieldInfo::required).
+  TypeBuilder& Required(std::string_view name);
 
   const TypeInfo& info() const { return *info_; }
 
@@ -160,6 +166,17 @@ TypeBuilder<T>& TypeBuilder<T>::CustomField(std::string name,
                                                                  DecodeContext& ctx) {
                      return decode(j, *static_cast<T*>(object), ctx);
                    }});
+  return *this;
+}
+
+template <typename T>
+TypeBuilder<T>& TypeBuilder<T>::Required(std::string_view name) {
+  FieldInfo* field = info_->MutableField(name);
+  if (field == nullptr) {
+    Log::Error("TypeRegistry: " + info_->name() + " has no field \"" + std::string(name) + "\" to make required");
+  } else {
+    field->required = true;
+  }
   return *this;
 }
 

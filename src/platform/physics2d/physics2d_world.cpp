@@ -4,13 +4,14 @@
 
 #include "platform/core/log.h"
 #include "platform/physics2d/detail/world2d.h"
+#include "platform/physics2d/mouse_press2d.h"
 
 namespace vt {
 
 // Polygon pieces are cut for Box2D's vertex limit; the collider code uses the same number.
 static_assert(b2_maxPolygonVertices == 8, "PolygonCollider2D cuts pieces of at most 8 corners");
 
-Physics2DWorld::Physics2DWorld(Scene& scene) : impl_(std::make_unique<detail::World2D>(scene)) {}
+Physics2DWorld::Physics2DWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<detail::World2D>(scene)) {}
 
 Physics2DWorld::~Physics2DWorld() = default;
 
@@ -44,6 +45,8 @@ Collider2D* Physics2DWorld::OverlapPointFirst(Vec2 point, uint32_t layerMask) {
   auto all = impl_->OverlapPoint(point, layerMask);
   return all.empty() ? nullptr : all.front();
 }
+
+void Physics2DWorld::OnInput() { DeliverMouseDown2D(scene_); }
 
 void Physics2DWorld::OnPhysicsStep(float dt) { impl_->Step(dt, velocityIterations_, positionIterations_); }
 

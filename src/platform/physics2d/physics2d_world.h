@@ -9,6 +9,9 @@
 // rigid bodies: OnTriggerEnter2D / OnTriggerExit2D with the other collider. A collision start
 // (the engine's own rules: at least one dynamic body) is OnCollisionEnter2D. A collider that is
 // disabled or deactivated leaves its contacts silently; nothing is reported to inactive objects.
+//
+// At the start of each frame a press of the pointer on colliders is delivered as OnMouseDown
+// (see mouse_press2d.h).
 #pragma once
 
 #include <cstdint>
@@ -57,6 +60,7 @@ class Physics2DWorld : public SceneSystem {
   Collider2D* OverlapPointFirst(Vec2 point, uint32_t layerMask = kAllLayers);
 
   // Frame loop hooks.
+  void OnInput() override;
   void OnPhysicsStep(float dt) override;
   void OnDeliverContacts() override;
 
@@ -69,6 +73,7 @@ class Physics2DWorld : public SceneSystem {
   detail::World2D& impl() { return *impl_; }
 
  private:
+  Scene& scene_;
   std::unique_ptr<detail::World2D> impl_;
   int velocityIterations_ = 8;
   int positionIterations_ = 3;
