@@ -142,7 +142,8 @@ void Ombrelcrossinstall::ApplyCrossAds(const std::string& value) {
     vt::Log::Error("InitCrossAds: \"ad_inhouse\" refused, " + list.error + "; the stored promotions stay in use");
     return;
   }
-  listCrossInfo.insert(listCrossInfo.end(), list.entries.begin(), list.entries.end());
+  // The list replaces any earlier one of this run (a second hand-over must not double it).
+  listCrossInfo = std::move(list.entries);
   if (!listCrossInfo.empty()) SetCrossAdsTotal(static_cast<int>(listCrossInfo.size()));
   for (size_t i = 0; i < listCrossInfo.size(); ++i) {
     const AdsInfor& record = listCrossInfo[i];
