@@ -74,6 +74,19 @@ class CrossPromotionScene {
       Count(req.path);
       res.set_content(std::string(4096, '\x5a'), "video/mp4");
     });
+    // The remote configuration: whatever the test set with SetConfig, and one that never answers.
+    server.server().Get("/config", [this](const httplib::Request& req, httplib::Response& res) {
+      Count(req.path);
+      std::lock_guard lock(mutex);
+      res.status = configStatus;
+      for (const auto& [name, value] : configHeaders) res.set_header(name, value);
+      if (!configBody.empty()) res.set_content(configBody, "application/json");
+    });
+    server.server().Get("/stall", [this](const httplib::Request& req, httplib::Response& res) {
+      Count(req.path);
+      server.HoldUntilReleased();
+      res.set_content("{}", "application/json");
+    });
     server.Start();
 
     http.caFile = certificate.cert.string();
@@ -136,6 +149,13 @@ class CrossPromotionScene {
     EXPECT_TRUE(FramesUntil([this] { return cross->downloadsRunning() == 0; }));
   }
 
+  void SetConfig(int status, std::string body, std::map<std::string, std::string> headers = {}) {
+    std::lock_guard lock(mutex);
+    configStatus = status;
+    configBody = std::move(body);
+    configHeaders = std::move(headers);
+  }
+
   int Requests(const std::string& path) {
     std::lock_guard lock(mutex);
     return requests[path];
@@ -177,6 +197,9 @@ class CrossPromotionScene {
   }
   std::mutex mutex;
   std::map<std::string, int> requests;
+  int configStatus = 200;
+  std::string configBody = "{}";
+  std::map<std::string, std::string> configHeaders;
 };
 
 }  // namespace vantrel::test
