@@ -67,6 +67,7 @@ void Ombrelcrossinstall::Awake() {
     return;
   }
   instance = this;
+  self_ = this;
 }
 
 void Ombrelcrossinstall::Start() {
@@ -120,8 +121,16 @@ void Ombrelcrossinstall::Update() {
 
 void Ombrelcrossinstall::OnDestroy() {
   // Cancelling waits for a callback that is running; none runs after this.
-  if (vt::HttpClient* http = scene().GetOrAddSystem<vt::ServiceSystem>().http) {
-    for (const auto& d : downloads_) http->Cancel(d->id);
+  const vt::ServiceSystem* services = scene().GetSystem<vt::ServiceSystem>();
+  if (vt::HttpClient* http = services != nullptr ? services->http : nullptr) {
+    for (const auto& d : downloads_) {
+      vt::HttpRequestId id = 0;
+      {
+        std::lock_guard lock(d->mutex);
+        id = d->id;
+      }
+      http->Cancel(id);
+    }
   }
   downloads_.clear();
   if (instance == this) instance.Reset();
@@ -129,7 +138,8 @@ void Ombrelcrossinstall::OnDestroy() {
 
 void Ombrelcrossinstall::InitCrossAds(std::string value) {
   vt::Log::Info("InitCrossAds");
-  vt::Ref<Ombrelcrossinstall> self(this);
+  // A copy of the handle made on the main thread: it is only read there.
+  vt::Ref<Ombrelcrossinstall> self = self_;
   ExecuteOnMainThread->Enqueue([self, value = std::move(value)] {
     if (Ombrelcrossinstall* cross = self.Get()) cross->ApplyCrossAds(value);
   });

@@ -89,6 +89,7 @@ class Ombrelcrossinstall : public vt::Component {
   void Delay(std::function<void()> action, float seconds);
   void ShowStep();
 
+  vt::Ref<Ombrelcrossinstall> self_;  // set when it wakes; copied by InitCrossAds on any thread
   bool isDuplicate_ = false;
   int downloadsRunning_ = 0;
   std::vector<std::shared_ptr<Download>> downloads_;  // in flight, cancelled on destroy
