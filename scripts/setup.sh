@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core sox
+  ffmpeg   # tools/make_promo_video.sh: the test promotion video
+  openssl  # the network tests make their own certificates
 )
 
 SUDO=""

@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <algorithm>
+
 #include "app/user_data.h"
 #include "game/game_controller.h"
 #include "game/game_types.h"
@@ -7,6 +9,11 @@
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
+#include "platform/net/reachability.h"
+#include "platform/services/attribution.h"
+#include "platform/services/http_remote_config.h"
+#include "platform/services/local_push_messaging.h"
+#include "platform/services/otlp_log_exporter.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
 #include "platform/services/browser.h"
@@ -29,7 +36,27 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
   vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
   ads_ = std::move(houseAd);
-  analytics_ = std::make_unique<vt::JsonLinesAnalytics>(dataFolder_, http_.get(), serviceSettings_.analyticsCollectorUrl);
+  // Live services: each stays local (or off) until its address is set.
+  if (!serviceSettings_.analyticsCollectorUrl.empty()) {
+    vt::OtlpExporterDef otlp;
+    otlp.collectorUrl = serviceSettings_.analyticsCollectorUrl;
+    otlp.queueFile = dataFolder_ / "analytics_queue.db";
+    otlp.batchSize = static_cast<int>(std::min<int64_t>(serviceSettings_.analyticsBatchSize, 10000));
+    otlp.sendIntervalSeconds = serviceSettings_.analyticsSendIntervalSeconds;
+    otlp.serviceName = serviceSettings_.appIdentifier;
+    analyticsExporter_ = std::make_unique<vt::OtlpLogExporter>(*http_, std::move(otlp));
+  }
+  analytics_ = std::make_unique<vt::JsonLinesAnalytics>(dataFolder_, analyticsExporter_.get(),
+                                                        serviceSettings_.analyticsFileMaxBytes);
+  remoteConfig_ = std::make_unique<vt::HttpRemoteConfig>(*http_, serviceSettings_.remoteConfigUrl, store_.get());
+  vt::PushRelaySettings relay;
+  relay.client = http_.get();
+  relay.relayUrl = serviceSettings_.pushRelayUrl;
+  relay.reconnectMaxSeconds = serviceSettings_.pushReconnectMaxSeconds;
+  relay.notificationsAllowed = serviceSettings_.pushNotificationsAllowed;
+  push_ = std::make_unique<vt::LocalPushMessaging>(dataFolder_, std::move(relay));
+  attribution_ = std::make_unique<vt::LocalAttribution>();
+  reachability_ = std::make_unique<vt::Reachability>(*http_, serviceSettings_.reachabilityUrl);
   browser_ = std::make_unique<vt::Browser>(serviceSettings_.browserCommand);
   socialSdk_ = std::make_unique<vt::LocalSocialSdk>();
   vt::RegisterEngineTypes(registry_);
@@ -43,6 +70,13 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   services.browser = browser_.get();
   services.socialSdk = socialSdk_.get();
   services.houseAd = houseAdView;
+  services.remoteConfig = remoteConfig_.get();
+  services.pushMessaging = push_.get();
+  services.attribution = attribution_.get();
+  services.reachability = reachability_.get();
+  services.http = http_.get();
+  services.persistentDataPath = dataFolder_;
+  services.appIdentifier = serviceSettings_.appIdentifier;
   services.storeUrl = serviceSettings_.storeUrl;
   services.instagramUrl = serviceSettings_.instagramUrl;
   services.facebookUrl = serviceSettings_.facebookUrl;
@@ -60,8 +94,13 @@ GameApp::~GameApp() {
   scene_.reset();  // components may still write saved values while they are torn down
   socialSdk_.reset();
   browser_.reset();
+  push_.reset();  // its relay streams run on the HTTP client
+  remoteConfig_.reset();
+  reachability_.reset();
+  attribution_.reset();
   ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
   analytics_.reset();
+  analyticsExporter_.reset();
   http_.reset();
   prefs_.reset();
 }

@@ -17,8 +17,13 @@
 namespace vt {
 class AdMediation;
 class Analytics;
+class Attribution;
 class Browser;
 class HttpClient;
+class OtlpLogExporter;
+class PushMessaging;
+class Reachability;
+class RemoteConfig;
 class SocialSdk;
 }  // namespace vt
 
@@ -59,7 +64,12 @@ class GameApp {
   vt::ServiceSettings serviceSettings_;
   std::unique_ptr<vt::HttpClient> http_;
   std::unique_ptr<vt::AdMediation> ads_;
+  std::unique_ptr<vt::OtlpLogExporter> analyticsExporter_;  // null without a collector
   std::unique_ptr<vt::Analytics> analytics_;
+  std::unique_ptr<vt::RemoteConfig> remoteConfig_;
+  std::unique_ptr<vt::PushMessaging> push_;
+  std::unique_ptr<vt::Attribution> attribution_;
+  std::unique_ptr<vt::Reachability> reachability_;
   std::unique_ptr<vt::Browser> browser_;
   std::unique_ptr<vt::SocialSdk> socialSdk_;
   vt::TypeRegistry registry_;

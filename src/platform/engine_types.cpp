@@ -9,6 +9,7 @@
 #include "platform/rope/rope_types.h"
 #include "platform/tween/tween_types.h"
 #include "platform/ui/ui_types.h"
+#include "platform/video/video_types.h"
 
 namespace vt {
 
@@ -22,6 +23,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   RegisterAnimTypes(registry);
   RegisterAudioTypes(registry);
   RegisterTweenTypes(registry);
+  RegisterVideoTypes(registry);
 }
 
 }  // namespace vt

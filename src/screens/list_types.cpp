@@ -34,7 +34,7 @@ void RegisterListTypes(vt::TypeRegistry& registry) {
       .Field("button", &LevelCellView::button);
   registry.Register<LevelRowCellView, vt::ListCellView>("LevelRowCellView")
       .Field("rowCellViews", &LevelRowCellView::rowCellViews);
-  registry.Register<CrossAdsCellView, vt::ListCellView>("CrossAdsCellView");
+  registry.Register<CrossAdsCellView, vt::ListCellView>("CrossAdsCellView").Field("crossAds", &CrossAdsCellView::crossAds);
   registry.Register<BaseButton>("BaseButton")
       .Field("completedAnimCallback", &BaseButton::completedAnimCallback)
       .Field("percentScale", &BaseButton::percentScale)

@@ -11,6 +11,7 @@
 #include "screens/list_level.h"
 #include "screens/popup_show.h"
 #include "screens/ui_controller.h"
+#include "services/cross_ads_event.h"
 #include "services/bridge.h"
 #include "sound/sound_manager.h"
 
@@ -32,11 +33,15 @@ void LosePopup::OnOpen() {
   if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayLose();
   PopupShow::FadeInContainer(scene(), container.Get());
   PopupShow::ShowLevel(scene(), posShowLevel.Get(), vt::kDefaultEase, nullptr);
-  PopupShow::PopButtons(scene(), {selectLevelButton, replayButton, skipButton}, nullptr);
+  vt::Ref<CrossAdsEvent> slot = crossAds;
+  PopupShow::PopButtons(scene(), {selectLevelButton, replayButton, skipButton}, [slot] {
+    if (slot) slot->ShowCrossAds();
+  });
 }
 
 void LosePopup::OnClose() {
   PopupShow::Rest(scene(), container.Get(), {selectLevelButton.Get(), replayButton.Get(), skipButton.Get()});
+  if (crossAds) crossAds->HideCrossAds();
   gameObject().SetActive(false);
 }
 
@@ -90,6 +95,7 @@ void LosePopup::OnClickReplayLevel() {
 }
 
 void LosePopup::OnClickSelectLevel() {
+  if (crossAds) crossAds->HideCrossAds();
   vt::Ref<LosePopup> self(this);
   PopupShow::SelectLevelThroughFade([self] {
     if (self) self->OnClose();

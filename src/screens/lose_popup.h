@@ -17,6 +17,8 @@ class Transform;
 
 namespace vantrel {
 
+class CrossAdsEvent;
+
 class LosePopup : public vt::Component {
  public:
   // ---- template fields ----
@@ -26,6 +28,7 @@ class LosePopup : public vt::Component {
   vt::Ref<vt::GameObject> selectLevelButton;
   vt::Ref<vt::GameObject> replayButton;
   vt::Ref<vt::GameObject> skipButton;
+  vt::Ref<CrossAdsEvent> crossAds;             // the popup's cross-promotion slot
   std::vector<std::string> tittleRandoms;  // titles to pick from; at least one
 
   void OnOpen();

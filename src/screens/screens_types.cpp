@@ -14,6 +14,7 @@
 #include "screens/lose_popup.h"
 #include "screens/ui_controller.h"
 #include "screens/win_popup.h"
+#include "services/cross_ads_event.h"
 
 namespace vantrel {
 
@@ -31,7 +32,8 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
       .Field("posLeft", &WinPopup::posLeft)
       .Field("posRight", &WinPopup::posRight)
       .Field("fxLeft", &WinPopup::fxLeft)
-      .Field("fxRight", &WinPopup::fxRight);
+      .Field("fxRight", &WinPopup::fxRight)
+      .Field("crossAds", &WinPopup::crossAds);
   registry.Register<LosePopup>("LosePopup")
       .Field("container", &LosePopup::container)
       .Field("posShowLevel", &LosePopup::posShowLevel)
@@ -39,7 +41,8 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
       .Field("selectLevelButton", &LosePopup::selectLevelButton)
       .Field("replayButton", &LosePopup::replayButton)
       .Field("skipButton", &LosePopup::skipButton)
-      .Field("tittleRandoms", &LosePopup::tittleRandoms);
+      .Field("tittleRandoms", &LosePopup::tittleRandoms)
+      .Field("crossAds", &LosePopup::crossAds);
   RegisterListTypes(registry);  // the level list, its cells, BaseButton and the rating popup
   registry.Register<UIController>("UIController")
       .Field("listLevel", &UIController::listLevel)
@@ -50,6 +53,7 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
       .Field("menuObj", &UIController::menuObj)
       .Field("fadeScreen", &UIController::fadeScreen)
       .Field("gamePlay", &UIController::gamePlay)
+      .Field("crossAds", &UIController::crossAds)
       .Field("logoAnim", &UIController::logoAnim)
       .Field("listSettingButton", &UIController::listSettingButton)
       .Field("musicImage", &UIController::musicImage)

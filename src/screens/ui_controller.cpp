@@ -12,6 +12,7 @@
 #include "platform/ui/image.h"
 #include "screens/game_play.h"
 #include "screens/list_level.h"
+#include "services/cross_ads_event.h"
 #include "sound/sound_manager.h"
 
 namespace vantrel {
@@ -57,6 +58,12 @@ void UIController::Start() {
     PlayMusic(&SoundManager::listMusicMainMenu);
   }
   SetupLogo();
+  TaskUtil::Delay(
+      *this,
+      [this] {
+        if (crossAds) crossAds->ShowCrossAds();
+      },
+      kCrossAdsDelaySeconds);
 }
 
 // ---- full-screen fade ----
@@ -130,6 +137,7 @@ void UIController::BackToMain() {
   SetupLogo();
   ResetZoomSetting();
   if (GameController* game = GameController::instance.Get()) game->DestroyLevel();
+  if (crossAds) crossAds->ShowCrossAds();
 }
 
 void UIController::OnPlayButtonClick() {
@@ -144,6 +152,7 @@ void UIController::OnPlayButtonClick() {
     if (self->gamePlay && (game == nullptr || game->currentLevel)) self->gamePlay->OnOpen();
   });
   PlayMusic(&SoundManager::listMusicGamePlay);
+  if (crossAds) crossAds->HideCrossAds();
 }
 
 void UIController::StartLevelNow(int id) {
@@ -165,6 +174,7 @@ void UIController::OnClickSelectLevel() {
     if (self->listLevel) self->listLevel->OnOpen(false, true);
   });
   PlayMusic(&SoundManager::listMusicSelectLevel);
+  if (crossAds) crossAds->HideCrossAds();
 }
 
 // ---- settings group ----

@@ -24,6 +24,7 @@ class Transform;
 
 namespace vantrel {
 
+class CrossAdsEvent;
 class GamePlay;
 class ListLevel;
 class LosePopup;
@@ -36,6 +37,8 @@ class UIController : public vt::Component {
   // Seconds the settings group's "In" / "Out" presets are given to finish; presses meanwhile
   // are ignored.
   static constexpr float kSettingAnimSeconds = 0.5f;
+  // Seconds after start-up before the menu's cross-promotion slot is shown.
+  static constexpr float kCrossAdsDelaySeconds = 0.5f;
   // Seconds after a (re)start before the logo plays its "in" animation.
   static constexpr float kLogoDelaySeconds = 0.25f;
   // Dim panel alphas and durations (seconds).
@@ -58,6 +61,7 @@ class UIController : public vt::Component {
   vt::Ref<vt::GameObject> menuObj;      // the main menu, active while it is shown
   vt::Ref<vt::Image> fadeScreen;        // full-screen cover, inactive except during a fade
   vt::Ref<GamePlay> gamePlay;           // the in-game bar
+  vt::Ref<CrossAdsEvent> crossAds;      // the main menu's cross-promotion slot
   vt::Ref<vt::SkeletonAnimation> logoAnim;           // the menu's animated logo ("in", then "idle")
   std::vector<vt::Ref<vt::Transform>> listSettingButton;  // buttons with "In" / "Out" presets
   vt::Ref<vt::Image> musicImage;

@@ -12,6 +12,7 @@
 #include "screens/popup_show.h"
 #include "screens/rate_controller.h"
 #include "screens/ui_controller.h"
+#include "services/cross_ads_event.h"
 #include "sound/sound_manager.h"
 
 namespace vantrel {
@@ -42,7 +43,10 @@ void WinPopup::OnOpen() {
       if (fx) fx->Play(true);
     }
   });
-  PopupShow::PopButtons(scene(), {selectLevelButton, replayButton, nextButton}, nullptr);
+  vt::Ref<CrossAdsEvent> slot = crossAds;
+  PopupShow::PopButtons(scene(), {selectLevelButton, replayButton, nextButton}, [slot] {
+    if (slot) slot->ShowCrossAds();
+  });
   // The rate check belongs to the win, not to the popup: it runs on the screen controller, so
   // closing the popup early does not cancel it.
   if (UIController* ui = UIController::instance.Get()) {
@@ -60,6 +64,7 @@ void WinPopup::OnClose() {
     if (fx) fx->Stop(true);
   }
   PopupShow::Rest(scene(), container.Get(), {selectLevelButton.Get(), replayButton.Get(), nextButton.Get()});
+  if (crossAds) crossAds->HideCrossAds();
   gameObject().SetActive(false);
 }
 
@@ -96,6 +101,7 @@ void WinPopup::OnClickReplayLevel() {
 }
 
 void WinPopup::OnClickSelectLevel() {
+  if (crossAds) crossAds->HideCrossAds();
   vt::Ref<WinPopup> self(this);
   PopupShow::SelectLevelThroughFade([self] {
     if (self) self->OnClose();

@@ -18,6 +18,8 @@ class Transform;
 
 namespace vantrel {
 
+class CrossAdsEvent;
+
 class WinPopup : public vt::Component {
  public:
   // Seconds after opening before the rating prompt is considered.
@@ -31,6 +33,7 @@ class WinPopup : public vt::Component {
   vt::Ref<vt::GameObject> selectLevelButton;
   vt::Ref<vt::GameObject> replayButton;
   vt::Ref<vt::GameObject> nextButton;
+  vt::Ref<CrossAdsEvent> crossAds;             // the popup's cross-promotion slot
   std::vector<std::string> tittleRandoms;      // titles to pick from; at least one
   vt::Ref<vt::Transform> posLeft;
   vt::Ref<vt::Transform> posRight;

@@ -9,6 +9,10 @@
 #include "platform/services/analytics.h"
 #include "platform/services/browser.h"
 #include "platform/services/service_system.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "services/ombrelcrossinstall.h"
 #include "services/reward_event.h"
 #include "services/show_ads.h"
 
@@ -53,6 +57,27 @@ void Bridge::OpenLink(std::string_view what, const std::string& url) {
     return;
   }
   browser->Open(url);
+}
+
+void Bridge::ShowCrossAds(vt::RectTransform* container, float delay) {
+  vt::Log::Info("ShowCrossAds");
+  g_container = container;
+  if (container == nullptr) return;
+  // The slots are laid out for a 720-wide portrait (or 1280-wide landscape) canvas.
+  float s = 1.0f;
+  if (const vt::CanvasScaler* scaler = container->GetComponentInParent<vt::CanvasScaler>();
+      scaler != nullptr && scaler->uiScaleMode == vt::ScaleMode::ScaleWithScreenSize) {
+    const vt::Vec2 reference = scaler->referenceResolution;
+    if (reference.y > 0.0f) s = reference.x / reference.y > 1.0f ? reference.x / 1280.0f : reference.x / 720.0f;
+  }
+  container->transform().SetLocalScale({s, s, s});
+  // The slot's placeholder picture is for the layout only.
+  if (vt::Image* placeholder = container->gameObject().GetComponent<vt::Image>()) scene().DestroyImmediate(*placeholder);
+  if (Ombrelcrossinstall* cross = Ombrelcrossinstall::instance.Get()) cross->ShowCrossAds(*container, delay);
+}
+
+void Bridge::HideCrossAds() {
+  if (Ombrelcrossinstall* cross = Ombrelcrossinstall::instance.Get()) cross->HideAds();
 }
 
 std::string Bridge::LevelText(int level) {

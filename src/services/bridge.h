@@ -13,6 +13,10 @@
 #include "platform/core/ref.h"
 #include "services/main_thread_queue.h"
 
+namespace vt {
+class RectTransform;
+}
+
 namespace vantrel {
 
 class Bridge : public vt::Component {
@@ -25,6 +29,8 @@ class Bridge : public vt::Component {
   std::shared_ptr<MainThreadQueue> ExecuteOnMainThread = std::make_shared<MainThreadQueue>();
   // Analytics events to send from the main thread; drained second.
   std::shared_ptr<MainThreadQueue> QueueAnalyticsLogEvent = std::make_shared<MainThreadQueue>();
+  // The cross-promotion slot shown last.
+  vt::Ref<vt::RectTransform> g_container;
 
   // Shows a rewarded video. When it grants its reward, the action of the latest request runs on
   // the main thread; a video closed early, failing or unavailable runs nothing.
@@ -45,6 +51,12 @@ class Bridge : public vt::Component {
   void SendEventCompleteLevel(int level);
   void SendEventFailLevel(int level);
   void SendEventWatchHintLevel(int level);
+
+  // Moves the cross-promotion display into the slot `container`, scaled to its canvas, and pops
+  // a cached promotion video in after `delay` seconds (Ombrelcrossinstall). A null container does
+  // nothing.
+  void ShowCrossAds(vt::RectTransform* container, float delay);
+  void HideCrossAds();
 
   // The level number as the events write it: two digits at least (5 -> "05", 100 -> "100").
   static std::string LevelText(int level);

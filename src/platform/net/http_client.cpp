@@ -22,7 +22,7 @@ namespace vt {
 
 namespace detail {
 
-enum class TransferKind { Get, Post, Download };
+enum class TransferKind { Get, Post, Download, Stream };
 
 // One request from submission to its callback. Owned by the worker once taken from the queue;
 // curl holds a pointer to it, so it never moves (always behind a unique_ptr).
@@ -35,6 +35,9 @@ struct Transfer {
   std::filesystem::path tempFile;
   std::FILE* out = nullptr;
   HttpCallback done;
+  HttpClient::StreamData onData;  // streams only
+  std::vector<std::string> extraHeaders;
+  bool streamStopped = false;     // onData asked to end the stream
   HttpError refused = HttpError::None;  // set when the address was refused before starting
   std::string refusedText;
 
@@ -56,7 +59,7 @@ struct Transfer {
   }
 };
 
-struct HttpClientImpl {
+struct HttpClientImpl : std::enable_shared_from_this<HttpClientImpl> {
   HttpSettings settings;
   CURLM* multi = nullptr;
   std::thread worker;
@@ -72,6 +75,7 @@ struct HttpClientImpl {
   uint64_t cancelsDone = 0;    // cancels the worker has carried out (callbacks finished)
   bool stop = false;
   bool exited = false;
+  bool started = false;  // the worker is started by the first request, not by the constructor
 
   // Worker only.
   std::map<HttpRequestId, std::unique_ptr<Transfer>> active;
@@ -92,6 +96,20 @@ using detail::Transfer;
 using detail::TransferKind;
 
 const char* MethodName(TransferKind kind) { return kind == TransferKind::Post ? "POST" : "GET"; }
+
+// A header line the caller may add: "Name: value" of printable ASCII, no line breaks.
+bool IsHeaderLine(std::string_view line) {
+  const size_t colon = line.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  for (char c : line) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) return false;
+  }
+  for (char c : line.substr(0, colon)) {
+    if (c == ' ' || c == '\t') return false;
+  }
+  return true;
+}
 
 std::string Describe(const Transfer& t) {
   return std::string(MethodName(t.kind)) + " " + PrintableForLog(t.url);
@@ -116,7 +134,12 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     t->tooLarge = true;
     return 0;  // aborts the transfer with CURLE_WRITE_ERROR
   }
-  if (t->kind == TransferKind::Download) {
+  if (t->kind == TransferKind::Stream) {
+    if (t->onData && !t->onData(std::string_view(data, n))) {
+      t->streamStopped = true;
+      return 0;
+    }
+  } else if (t->kind == TransferKind::Download) {
     if (std::fwrite(data, 1, n, t->out) != n) {
       t->writeFailed = true;
       return 0;
@@ -167,6 +190,7 @@ HttpError MapCurlError(CURLcode code, const Transfer& t) {
     case CURLE_SSL_INVALIDCERTSTATUS: return HttpError::TlsFailed;
     case CURLE_FILESIZE_EXCEEDED: return HttpError::TooLarge;
     case CURLE_WRITE_ERROR:
+      if (t.streamStopped) return HttpError::Cancelled;
       if (t.tooLarge) return HttpError::TooLarge;
       if (t.writeFailed) return HttpError::FileError;
       return HttpError::NetworkFailed;
@@ -204,7 +228,7 @@ HttpRequestId HttpClientImpl::Submit(std::unique_ptr<Transfer> transfer) {
   const HttpRequestId id = nextId.fetch_add(1);
   transfer->id = id;
   std::unique_lock lock(mutex);
-  if (exited) {
+  if (exited || (stop && !started)) {
     // Only reachable when a caller races the client's destruction; still one callback.
     lock.unlock();
     HttpResponse response;
@@ -215,6 +239,11 @@ HttpRequestId HttpClientImpl::Submit(std::unique_ptr<Transfer> transfer) {
     return id;
   }
   incoming.push_back(std::move(transfer));
+  if (!started) {
+    // A game that never goes online never pays for the thread.
+    started = true;
+    worker = std::thread([self = shared_from_this()] { self->Run(); });
+  }
   curl_multi_wakeup(multi);  // under the lock: the worker cannot clean `multi` up meanwhile
   return id;
 }
@@ -305,7 +334,9 @@ void HttpClientImpl::Start(std::unique_ptr<Transfer> t) {
     }
   }
 
-  t->limit = t->kind == TransferKind::Download ? settings.maxDownloadBytes : settings.maxResponseBytes;
+  t->limit = t->kind == TransferKind::Download ? settings.maxDownloadBytes
+             : t->kind == TransferKind::Stream   ? INT64_MAX
+                                                 : settings.maxResponseBytes;
   t->response.url = t->url;
   t->easy = curl_easy_init();
   if (t->easy == nullptr) {
@@ -327,10 +358,19 @@ void HttpClientImpl::Start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings.connectTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
-                   Millis(t->kind == TransferKind::Download ? settings.downloadTimeoutSeconds
-                                                            : settings.requestTimeoutSeconds));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+  if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
+  if (t->kind == TransferKind::Stream) {
+    // No end in sight by design: only silence ends it.
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
+                     static_cast<long>(std::clamp(settings.streamIdleTimeoutSeconds, 1.0, 86400.0)));
+  } else {
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                     Millis(t->kind == TransferKind::Download ? settings.downloadTimeoutSeconds
+                                                              : settings.requestTimeoutSeconds));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->limit));
+  }
   curl_easy_setopt(e, CURLOPT_USERAGENT, settings.userAgent.c_str());
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // whatever this libcurl can decode
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
@@ -338,14 +378,15 @@ void HttpClientImpl::Start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &WriteHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+  for (const std::string& line : t->extraHeaders) t->headerList = curl_slist_append(t->headerList, line.c_str());
   if (t->kind == TransferKind::Post) {
     t->headerList = curl_slist_append(t->headerList, "Content-Type: application/json");
     t->headerList = curl_slist_append(t->headerList, "Accept: application/json");
     t->headerList = curl_slist_append(t->headerList, "Expect:");  // no 100-continue round trip
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
     curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.data());
     curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
   }
+  if (t->headerList != nullptr) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
   if (CURLMcode rc = curl_multi_add_handle(multi, e); rc != CURLM_OK) {
     std::string text = Describe(*t) + ": could not start (" + curl_multi_strerror(rc) + ")";
     Finish(std::move(t), HttpError::NetworkFailed, std::move(text));
@@ -425,6 +466,13 @@ namespace {
 
 // Refuses what no transfer should start with, so the callback can name the reason clearly.
 void CheckAddress(Transfer& t) {
+  for (const std::string& line : t.extraHeaders) {
+    if (!IsHeaderLine(line)) {
+      t.refused = HttpError::InvalidUrl;
+      t.refusedText = Describe(t) + ": refused: malformed request header " + PrintableForLog(line, 60);
+      return;
+    }
+  }
   WebUrlCheck check = CheckWebUrl(t.url);
   if (check.ok) return;
   t.refused = check.schemeRefused ? HttpError::UnsupportedScheme : HttpError::InvalidUrl;
@@ -458,27 +506,46 @@ HttpClient::HttpClient(HttpSettings settings) : impl_(std::make_shared<detail::H
   if (kGlobalInit != CURLE_OK) Log::Error(std::string("libcurl set-up failed: ") + curl_easy_strerror(kGlobalInit));
   impl_->settings = std::move(settings);
   impl_->multi = curl_multi_init();
-  impl_->worker = std::thread([impl = impl_] { impl->Run(); });
 }
 
 HttpClient::~HttpClient() {
+  bool started = false;
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stop = true;
-    if (!impl_->exited) curl_multi_wakeup(impl_->multi);
+    started = impl_->started;
+    if (started && !impl_->exited) curl_multi_wakeup(impl_->multi);
   }
-  if (IsWorkerThread()) {
+  if (!started) {
+    curl_multi_cleanup(impl_->multi);
+    impl_->multi = nullptr;
+    impl_->exited = true;
+  } else if (IsWorkerThread()) {
     impl_->worker.detach();  // the worker owns a share of impl_ and ends after this callback
   } else if (impl_->worker.joinable()) {
     impl_->worker.join();
   }
 }
 
-HttpRequestId HttpClient::Get(std::string url, HttpCallback done) {
+HttpRequestId HttpClient::Get(std::string url, HttpCallback done) { return Get(std::move(url), {}, std::move(done)); }
+
+HttpRequestId HttpClient::Get(std::string url, HttpHeaders headers, HttpCallback done) {
   auto t = std::make_unique<Transfer>();
   t->kind = TransferKind::Get;
   t->url = std::move(url);
   t->done = std::move(done);
+  t->extraHeaders = std::move(headers);
+  CheckAddress(*t);
+  return impl_->Submit(std::move(t));
+}
+
+HttpRequestId HttpClient::Stream(std::string url, HttpHeaders headers, StreamData onData, HttpCallback done) {
+  auto t = std::make_unique<Transfer>();
+  t->kind = TransferKind::Stream;
+  t->url = std::move(url);
+  t->done = std::move(done);
+  t->onData = std::move(onData);
+  t->extraHeaders = std::move(headers);
   CheckAddress(*t);
   return impl_->Submit(std::move(t));
 }
@@ -514,7 +581,7 @@ void HttpClient::Cancel(HttpRequestId id) {
     return;
   }
   std::unique_lock lock(impl_->mutex);
-  if (impl_->exited) return;
+  if (impl_->exited || !impl_->started) return;
   impl_->cancels.push_back(id);
   const uint64_t ticket = ++impl_->cancelTickets;
   curl_multi_wakeup(impl_->multi);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vt {
 
@@ -21,7 +22,17 @@ struct HttpSettings {
   int64_t maxResponseBytes = 4 * 1024 * 1024;      // GET/POST body, decoded bytes, > 0
   int64_t maxDownloadBytes = 256 * 1024 * 1024;    // downloaded file, decoded bytes, > 0
   std::string userAgent = "Vantrel/0.1";
+  // PEM file of the certificate authorities to trust instead of the system's; empty: the system's.
+  // A private server (or a test's own server) is then trusted and nothing else is.
+  std::string caFile;
+  // A stream that delivers no byte for this long is dropped (the server or the link died), s, > 0.
+  double streamIdleTimeoutSeconds = 90.0;
 };
+
+// Extra request header lines ("If-None-Match: \"abc\""). A line with a control character or
+// without "name: " is refused (the request ends with InvalidUrl), so server-given text cannot
+// add headers of its own.
+using HttpHeaders = std::vector<std::string>;
 
 enum class HttpError {
   None,               // the server answered with a 2xx status
@@ -74,11 +85,20 @@ class HttpClient {
   // once, on the client's worker thread, also when the address is refused at once; keep it short
   // (the game's components only enqueue onto their main-thread queues).
   HttpRequestId Get(std::string url, HttpCallback done);
+  HttpRequestId Get(std::string url, HttpHeaders headers, HttpCallback done);
   HttpRequestId PostJson(std::string url, std::string jsonBody, HttpCallback done);
   // Writes the body to a temporary file beside `file` and renames it into place only after a
   // complete 2xx answer, so a failed or cancelled download leaves neither a partial file nor a
   // change to an existing `file`. Creates missing parent folders.
   HttpRequestId Download(std::string url, std::filesystem::path file, HttpCallback done);
+
+  // A long-lived GET whose body is handed over as it arrives: `onData` runs on the worker thread
+  // for every piece (any size, not split at lines); returning false ends the stream (the callback
+  // then reports Cancelled). There is no total timeout and no size limit; the connect timeout and
+  // HttpSettings::streamIdleTimeoutSeconds apply. `done` runs once when the stream ends; its body
+  // is empty.
+  using StreamData = std::function<bool(std::string_view piece)>;
+  HttpRequestId Stream(std::string url, HttpHeaders headers, StreamData onData, HttpCallback done);
 
   // Aborts a request. When Cancel returns, the request's callback has finished (with Cancelled
   // if the request had not ended yet). Unknown or finished ids are ignored.

@@ -1,7 +1,10 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/content/resource_path.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -51,6 +54,30 @@ std::shared_ptr<RenderTexture> RenderSystem::CreateRenderTexture(const std::stri
 std::shared_ptr<RenderTexture> RenderSystem::FindRenderTexture(std::string_view name) const {
   auto it = renderTextures_.find(std::string(name));
   return it == renderTextures_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<RenderTexture> RenderSystem::LoadRenderTexture(std::string_view resourcePath) {
+  if (auto found = FindRenderTexture(resourcePath)) return found;
+  const std::filesystem::path file = ResourceFilePath(settings_.contentRoot, resourcePath, ".rendertexture.json");
+  if (file.empty()) {
+    Log::Warning("render texture \"" + std::string(resourcePath) + "\": not a resource path");
+    return nullptr;
+  }
+  std::ifstream in(file);
+  nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false, true) : nlohmann::json();
+  const auto size = [&](const char* key) {
+    auto it = doc.is_object() ? doc.find(key) : doc.end();
+    return it != doc.end() && it->is_number_integer() ? it->get<int64_t>() : int64_t{0};
+  };
+  const int64_t width = size("width");
+  const int64_t height = size("height");
+  constexpr int64_t kMaxSide = 4096;
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
+    Log::Warning(file.string() + ": " + (in ? "needs whole \"width\" and \"height\" of 1 ... 4096" : "cannot read") +
+                 "; render texture " + std::string(resourcePath) + " not made");
+    return nullptr;
+  }
+  return CreateRenderTexture(std::string(resourcePath), static_cast<int>(width), static_cast<int>(height));
 }
 
 int RenderSystem::SortingLayerIndex(std::string_view name) const {

@@ -72,6 +72,10 @@ class RenderSystem : public SceneSystem {
   // Render textures by name (a video player writes into one, a sprite shows it).
   std::shared_ptr<RenderTexture> CreateRenderTexture(const std::string& name, int width, int height);
   std::shared_ptr<RenderTexture> FindRenderTexture(std::string_view name) const;
+  // The render texture of a resource path ("CrossTVVertical": <content>/CrossTVVertical.rendertexture.json,
+  // {"width": 360, "height": 640}), made on first use and then shared under that name. A missing
+  // or malformed file gives nullptr after one warning line.
+  std::shared_ptr<RenderTexture> LoadRenderTexture(std::string_view resourcePath);
 
   // Sorting layers from back to front; renderers on an unknown layer use the first one.
   std::vector<std::string> sortingLayers{"Default"};

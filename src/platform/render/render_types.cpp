@@ -10,6 +10,7 @@
 #include "platform/render/mesh.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
@@ -44,8 +45,13 @@ bool DecodeSprite(const json& j, Sprite& out, DecodeContext& ctx) {
         }
       } else if (it.key() == "pivot") {
         ok = ctx.DecodeMember(it.value(), "pivot", out.pivot);
+      } else if (it.key() == "renderTexture") {
+        // A picture written at run time (a video player's target), by resource path.
+        std::string name;
+        ok = ctx.DecodeMember(it.value(), "renderTexture", name);
+        if (ok) out.renderTexture = RenderSystem::Of(ctx.scene()).LoadRenderTexture(name);
       } else {
-        return ctx.Fail("unknown sprite key \"" + it.key() + "\" (path, pixelsPerUnit, pivot)");
+        return ctx.Fail("unknown sprite key \"" + it.key() + "\" (path, pixelsPerUnit, pivot, renderTexture)");
       }
       if (!ok) return false;
     }

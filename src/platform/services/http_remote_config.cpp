@@ -8,6 +8,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/web_url.h"
+#include "platform/store/key_value_store.h"
 
 namespace vt {
 
@@ -46,9 +47,50 @@ bool ParseValues(const std::string& body, std::map<std::string, std::string>& va
   return true;
 }
 
+// Kept values back from the store; false when the text is not a JSON object of strings.
+bool ReadKept(const std::string& text, std::map<std::string, std::string>& values) {
+  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) return false;
+  for (const auto& [key, value] : doc.items()) {
+    if (!value.is_string()) return false;
+    values[key] = value.get<std::string>();
+  }
+  return true;
+}
+
+// An ETag as the server sent it, when it can go back in a header line unchanged.
+bool IsUsableETag(const std::string& tag) {
+  if (tag.empty() || tag.size() > 512) return false;
+  for (char c : tag) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-HttpRemoteConfig::HttpRemoteConfig(HttpClient& client, std::string url) : client_(client), url_(std::move(url)) {}
+HttpRemoteConfig::HttpRemoteConfig(HttpClient& client, std::string url, KeyValueStore* store)
+    : client_(client), url_(std::move(url)), store_(store) {
+  if (store_ == nullptr) return;
+  const std::string active = store_->GetString(kActiveKey, "");
+  if (!active.empty() && !ReadKept(active, active_)) {
+    active_.clear();
+    Log::Warning("remote config: the kept values are damaged; starting from the defaults");
+  }
+  const std::string fetched = store_->GetString(kFetchedKey, "");
+  const std::string etag = store_->GetString(kETagKey, "");
+  if (!fetched.empty() && IsUsableETag(etag) && ReadKept(fetched, lastAnswer_)) {
+    etag_ = etag;
+  } else {
+    lastAnswer_.clear();
+  }
+}
+
+void HttpRemoteConfig::Keep(const char* key, const std::map<std::string, std::string>& values) {
+  if (store_ == nullptr) return;
+  store_->SetString(key, nlohmann::json(values).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
 
 HttpRemoteConfig::~HttpRemoteConfig() {
   std::vector<HttpRequestId> ids;
@@ -132,9 +174,11 @@ void HttpRemoteConfig::StartFetch(double cacheExpirationSeconds, Done done, bool
   ++callbacksOwed_;
   info_.status = LastFetchStatus::Pending;
   info_.failureReason = FetchFailureReason::None;
+  HttpHeaders headers;
+  if (!etag_.empty()) headers.push_back("If-None-Match: " + etag_);
   lock.unlock();
 
-  const HttpRequestId id = client_.Get(url_, [this, serial, done = std::move(done), activate](HttpResponse r) mutable {
+  const HttpRequestId id = client_.Get(url_, std::move(headers), [this, serial, done = std::move(done), activate](HttpResponse r) mutable {
     OnFetched(r, serial, std::move(done), activate);
   });
 
@@ -147,8 +191,14 @@ void HttpRemoteConfig::OnFetched(const HttpResponse& response, uint64_t serial, 
   std::map<std::string, std::string> values;
   std::string error;
   ServiceTaskResult result;
-  const bool parsed = response.ok() && ParseValues(response.body, values, error);
-  if (!response.ok()) error = response.errorText;
+  // 304: the document is the one of the last answer.
+  const bool unchanged = response.error == HttpError::HttpStatus && response.status == 304;
+  const bool parsed = unchanged || (response.ok() && ParseValues(response.body, values, error));
+  if (!response.ok() && !unchanged) error = response.errorText;
+  std::string etag;
+  if (auto it = response.headers.find("etag"); response.ok() && it != response.headers.end() && IsUsableETag(it->second)) {
+    etag = it->second;
+  }
 
   std::string logLine;
   bool report = false;
@@ -157,12 +207,22 @@ void HttpRemoteConfig::OnFetched(const HttpResponse& response, uint64_t serial, 
     if (!closing_ && response.error != HttpError::Cancelled) {
       report = true;
       if (parsed) {
+        if (unchanged) {
+          values = lastAnswer_;
+        } else {
+          lastAnswer_ = values;
+          etag_ = etag;
+          Keep(kFetchedKey, lastAnswer_);
+          if (store_ != nullptr) store_->SetString(kETagKey, etag_);
+        }
         fetched_ = std::move(values);
         hasFetched_ = true;
         info_.status = LastFetchStatus::Success;
         info_.failureReason = FetchFailureReason::None;
         info_.fetchTime = system_clock::now();
-        logLine = "remote config: fetched " + std::to_string(fetched_.size()) + " values from " + PrintableForLog(url_);
+        logLine = unchanged ? "remote config: " + PrintableForLog(url_) + " unchanged since the last fetch"
+                            : "remote config: fetched " + std::to_string(fetched_.size()) + " values from " +
+                                  PrintableForLog(url_);
         if (activate) ActivateLocked();
       } else {
         info_.status = LastFetchStatus::Failure;
@@ -174,7 +234,7 @@ void HttpRemoteConfig::OnFetched(const HttpResponse& response, uint64_t serial, 
         } else {
           info_.failureReason = FetchFailureReason::Error;
           result = ServiceTaskResult::Fault("FetchFailed", "remote config fetch from " + PrintableForLog(url_) +
-                                                               " failed: " + error);
+                                                               " failed: " + (error.empty() ? response.errorText : error));
         }
       }
     }
@@ -198,6 +258,7 @@ bool HttpRemoteConfig::ActivateLocked() {
   if (!hasFetched_) return false;
   active_ = fetched_;
   hasFetched_ = false;
+  Keep(kActiveKey, active_);
   return true;
 }
 

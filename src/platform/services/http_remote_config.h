@@ -1,6 +1,9 @@
 // Remote configuration read from a JSON object ({"key": value, …}) at a configured address.
 // String values are taken as they are; numbers, booleans, arrays and objects as their compact
-// JSON text; null values are left out.
+// JSON text; null values are left out. Every fetch asks the server, sending the ETag of the last
+// answer (If-None-Match), so an unchanged document costs a 304. HTTP 429 is the throttled case
+// (until Retry-After). With a store, the last activated values (and the last fetched ones with
+// their ETag) are kept there, so an offline start has them.
 #pragma once
 
 #include <condition_variable>
@@ -14,11 +17,19 @@
 
 namespace vt {
 
+class KeyValueStore;
+
 class HttpRemoteConfig final : public RemoteConfig {
  public:
   // `client` must outlive this object. An empty `url` means "defaults only": fetches succeed at
   // once with no remote values.
-  HttpRemoteConfig(HttpClient& client, std::string url);
+  // Store keys of the kept values (JSON objects of text values) and of the last ETag.
+  static constexpr const char* kActiveKey = "vt.remoteConfig.active";
+  static constexpr const char* kFetchedKey = "vt.remoteConfig.fetched";
+  static constexpr const char* kETagKey = "vt.remoteConfig.etag";
+
+  // `store` (may be null: nothing kept across runs) must outlive this object too.
+  HttpRemoteConfig(HttpClient& client, std::string url, KeyValueStore* store = nullptr);
   // Cancels fetches in flight; no callback runs after this returns.
   ~HttpRemoteConfig() override;
 
@@ -37,15 +48,19 @@ class HttpRemoteConfig final : public RemoteConfig {
   void OnFetched(const HttpResponse& response, uint64_t serial, Done done, bool activate);
   void StartFetch(double cacheExpirationSeconds, Done done, bool activate);
   bool ActivateLocked();
+  void Keep(const char* key, const std::map<std::string, std::string>& values);
 
   HttpClient& client_;
   std::string url_;
+  KeyValueStore* store_;
 
   mutable std::mutex mutex_;
   std::map<std::string, std::string> defaults_;
   std::map<std::string, std::string> active_;
   std::map<std::string, std::string> fetched_;
   bool hasFetched_ = false;  // fetched_ holds values not activated yet
+  std::map<std::string, std::string> lastAnswer_;  // values of the document `etag_` names
+  std::string etag_;
   FetchInfo info_;
   std::map<uint64_t, HttpRequestId> inFlight_;  // by our own serial (the id is known only after Get)
   uint64_t nextSerial_ = 1;

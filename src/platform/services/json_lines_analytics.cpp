@@ -1,21 +1,20 @@
 #include "platform/services/json_lines_analytics.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/core/log.h"
-#include "platform/net/http_client.h"
-#include "platform/net/web_url.h"
+#include "platform/services/otlp_log_exporter.h"
 
 namespace vt {
 
 namespace {
 
-std::string UtcTimestamp() {
+std::string UtcTimestamp(std::chrono::system_clock::time_point now) {
   using namespace std::chrono;
-  const auto now = system_clock::now();
   const std::time_t seconds = system_clock::to_time_t(now);
   const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm utc{};
@@ -29,18 +28,15 @@ std::string UtcTimestamp() {
 
 }  // namespace
 
-JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder, HttpClient* client,
-                                       std::string collectorUrl)
-    : file_(dataFolder / kFileName), client_(client), collectorUrl_(std::move(collectorUrl)) {
+JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder, OtlpLogExporter* exporter,
+                                       int64_t maxFileBytes)
+    : file_(dataFolder / kFileName), exporter_(exporter), maxFileBytes_(std::max<int64_t>(maxFileBytes, 1)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
   out_ = std::fopen(file_.c_str(), "ab");
   if (out_ == nullptr) {
     Log::Error("analytics: cannot open " + file_.string() + " for appending: " +
                std::generic_category().message(errno) + "; events of this run are not recorded");
-  }
-  if (!collectorUrl_.empty() && client_ == nullptr) {
-    Log::Warning("analytics: collector " + PrintableForLog(collectorUrl_) + " set but no HTTP client; not sending");
   }
 }
 
@@ -62,7 +58,8 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Analy
   nlohmann::ordered_json event;
   event["event"] = std::string(name);
   event["params"] = std::move(params);
-  event["time"] = UtcTimestamp();
+  const auto now = std::chrono::system_clock::now();
+  event["time"] = UtcTimestamp(now);
   // Replace, not throw, on text that is not UTF-8: an event must never take the game down.
   const std::string line = event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
@@ -75,15 +72,28 @@ void JsonLinesAnalytics::LogEvent(std::string_view name, const std::vector<Analy
         reportedWriteFailure_ = true;
         Log::Error("analytics: writing " + file_.string() + " failed: " + std::generic_category().message(errno));
       }
+      if (written && std::ftell(out_) >= maxFileBytes_) RotateLocked();
     }
   }
 
-  if (client_ != nullptr && !collectorUrl_.empty()) {
-    client_->PostJson(collectorUrl_, line, [event = std::string(name)](HttpResponse response) {
-      if (!response.ok() && response.error != HttpError::Cancelled) {
-        Log::Warning("analytics: collector did not take event " + PrintableForLog(event) + ": " + response.errorText);
-      }
-    });
+  if (exporter_ != nullptr) {
+    const int64_t nanos =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(now.time_since_epoch()).count();
+    exporter_->Enqueue(name, parameters, nanos);
+  }
+}
+
+void JsonLinesAnalytics::RotateLocked() {
+  // One older file is kept; the one before it goes.
+  std::fclose(out_);
+  out_ = nullptr;
+  std::error_code ec;
+  std::filesystem::rename(file_, file_.parent_path() / kRotatedFileName, ec);
+  if (ec) Log::Warning("analytics: cannot rotate " + file_.string() + ": " + ec.message() + "; starting it afresh");
+  out_ = std::fopen(file_.c_str(), ec ? "wb" : "ab");
+  if (out_ == nullptr) {
+    Log::Error("analytics: cannot reopen " + file_.string() + ": " + std::generic_category().message(errno) +
+               "; later events of this run are not recorded");
   }
 }
 

@@ -1,5 +1,6 @@
 // The desktop's analytics: every event appended as one JSON object per line to analytics.jsonl
-// in the user data folder, and sent to a collector when one is configured.
+// in the user data folder (moved to analytics.1.jsonl, replacing it, once it passes its size
+// limit), and handed to the OTLP exporter when a collector is configured.
 #pragma once
 
 #include <cstdio>
@@ -11,7 +12,7 @@
 
 namespace vt {
 
-class HttpClient;
+class OtlpLogExporter;
 
 // Line format (keys in this order):
 //   {"event":"ad_impression","params":{"ad_platform":"…","value":0.25},"time":"2025-05-01T12:00:00.123Z"}
@@ -19,11 +20,13 @@ class HttpClient;
 class JsonLinesAnalytics final : public Analytics {
  public:
   static constexpr const char* kFileName = "analytics.jsonl";
+  static constexpr const char* kRotatedFileName = "analytics.1.jsonl";
+  static constexpr int64_t kDefaultMaxFileBytes = 8 * 1024 * 1024;
 
-  // `client` (may be null) must outlive this object; with it and a non-empty `collectorUrl`,
-  // each line is also POSTed there as a JSON body in the background; failures are only logged.
-  JsonLinesAnalytics(const std::filesystem::path& dataFolder, HttpClient* client = nullptr,
-                     std::string collectorUrl = {});
+  // `exporter` (may be null: nothing is sent) must outlive this object. `maxFileBytes` (> 0) is
+  // the size past which the file is rotated.
+  explicit JsonLinesAnalytics(const std::filesystem::path& dataFolder, OtlpLogExporter* exporter = nullptr,
+                              int64_t maxFileBytes = kDefaultMaxFileBytes);
   ~JsonLinesAnalytics() override;
   JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
   JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
@@ -36,9 +39,11 @@ class JsonLinesAnalytics final : public Analytics {
   bool IsWritable() const;  // false when the file could not be opened (events are then dropped)
 
  private:
+  void RotateLocked();
+
   std::filesystem::path file_;
-  HttpClient* client_;
-  std::string collectorUrl_;
+  OtlpLogExporter* exporter_;
+  int64_t maxFileBytes_;
   mutable std::mutex mutex_;
   std::FILE* out_ = nullptr;
   bool reportedWriteFailure_ = false;

@@ -44,11 +44,19 @@ bool IsTopicName(const std::string& topic) {
 
 }  // namespace
 
-LocalPushMessaging::LocalPushMessaging(std::filesystem::path dataFolder) {
+LocalPushMessaging::LocalPushMessaging(std::filesystem::path dataFolder, PushRelaySettings relay)
+    : relay_(std::move(relay)) {
   if (!dataFolder.empty()) tokenFile_ = dataFolder / kTokenFileName;
+  while (!relay_.relayUrl.empty() && relay_.relayUrl.back() == '/') relay_.relayUrl.pop_back();
 }
 
 LocalPushMessaging::~LocalPushMessaging() {
+  std::map<std::string, std::unique_ptr<PushRelayStream>> streams;
+  {
+    std::lock_guard lock(mutex_);
+    streams.swap(streams_);
+  }
+  streams.clear();  // outside the lock: stopping waits for a message being handed over
   std::lock_guard lock(mutex_);
   messageListeners_.clear();
   tokenListeners_.clear();
@@ -110,9 +118,20 @@ void LocalPushMessaging::Subscribe(std::string topic, Done done) {
     } else {
       if (!tokenAnnounced_) AnnounceTokenLocked();  // subscribing needs a registration
       topics_.insert(topic);
+      if (relay_.client != nullptr && !relay_.relayUrl.empty() && streams_.find(topic) == streams_.end()) {
+        auto stream = std::make_unique<PushRelayStream>(*relay_.client, relay_.relayUrl + "/" + topic + "/json",
+                                                        relay_.reconnectMaxSeconds,
+                                                        [this](PushMessage message) { InjectMessage(std::move(message)); });
+        stream->Start();
+        streams_.emplace(topic, std::move(stream));
+      }
     }
   }
-  if (result.completed()) Log::Info("push messaging: subscribed to topic " + topic + " (local: nothing will be pushed)");
+  if (result.completed()) {
+    Log::Info("push messaging: subscribed to topic " + topic +
+              (relay_.relayUrl.empty() ? " (no relay set: nothing will be pushed)"
+                                       : " at " + PrintableForLog(relay_.relayUrl)));
+  }
   if (done) worker_.Post([done = std::move(done), result = std::move(result)] { done(result); });
 }
 
@@ -121,7 +140,12 @@ void LocalPushMessaging::RequestPermission(Done done) {
     std::lock_guard lock(mutex_);
     if (!tokenAnnounced_) AnnounceTokenLocked();
   }
-  if (done) worker_.Post([done = std::move(done)] { done(ServiceTaskResult::Done()); });
+  ServiceTaskResult result = relay_.notificationsAllowed
+                                 ? ServiceTaskResult::Done()
+                                 : ServiceTaskResult::Fault("PermissionDenied",
+                                                            "push messaging: notifications are switched off "
+                                                            "(services.pushNotificationsAllowed)");
+  if (done) worker_.Post([done = std::move(done), result = std::move(result)] { done(result); });
 }
 
 void LocalPushMessaging::InjectMessage(PushMessage message) {

@@ -38,6 +38,14 @@ const Field kFields[] = {
     {"httpMaxRedirects", &ServiceSettings::httpMaxRedirects, Rule::Redirects},
     {"httpMaxResponseBytes", &ServiceSettings::httpMaxResponseBytes, Rule::Positive},
     {"httpMaxDownloadBytes", &ServiceSettings::httpMaxDownloadBytes, Rule::Positive},
+    {"httpCaFile", &ServiceSettings::httpCaFile, Rule::Any},
+    {"httpStreamIdleTimeoutSeconds", &ServiceSettings::httpStreamIdleTimeoutSeconds, Rule::Positive},
+    {"pushRelayUrl", &ServiceSettings::pushRelayUrl, Rule::Url},
+    {"pushReconnectMaxSeconds", &ServiceSettings::pushReconnectMaxSeconds, Rule::Positive},
+    {"pushNotificationsAllowed", &ServiceSettings::pushNotificationsAllowed, Rule::Any},
+    {"analyticsBatchSize", &ServiceSettings::analyticsBatchSize, Rule::Positive},
+    {"analyticsSendIntervalSeconds", &ServiceSettings::analyticsSendIntervalSeconds, Rule::Positive},
+    {"analyticsFileMaxBytes", &ServiceSettings::analyticsFileMaxBytes, Rule::Positive},
     {"browserCommand", &ServiceSettings::browserCommand, Rule::NonEmpty},
     {"appIdentifier", &ServiceSettings::appIdentifier, Rule::NonEmpty},
     {"storeUrl", &ServiceSettings::storeUrl, Rule::Url},
@@ -187,6 +195,8 @@ HttpSettings ServiceSettings::Http() const {
   http.maxRedirects = httpMaxRedirects;
   http.maxResponseBytes = httpMaxResponseBytes;
   http.maxDownloadBytes = httpMaxDownloadBytes;
+  http.caFile = httpCaFile;
+  http.streamIdleTimeoutSeconds = httpStreamIdleTimeoutSeconds;
   return http;
 }
 

@@ -30,7 +30,17 @@ struct ServiceSettings {
   double httpDownloadTimeoutSeconds = 600.0; // > 0
   int httpMaxRedirects = 5;                  // 0 ... 50
   int64_t httpMaxResponseBytes = 4 * 1024 * 1024;     // > 0
-  int64_t httpMaxDownloadBytes = 256 * 1024 * 1024;   // > 0
+  int64_t httpMaxDownloadBytes = 32 * 1024 * 1024;    // > 0; promotion videos above it are refused
+
+  // Live services (everything stays local while the addresses are empty).
+  std::string httpCaFile;                    // PEM of the only CAs to trust; empty: the system's
+  double httpStreamIdleTimeoutSeconds = 90.0;  // a silent push stream is dropped after it, > 0
+  std::string pushRelayUrl;                  // push relay base; the game streams <base>/<topic>/json
+  double pushReconnectMaxSeconds = 60.0;     // longest wait between stream reconnects, > 0
+  bool pushNotificationsAllowed = true;      // the desktop's answer to the permission request
+  int64_t analyticsBatchSize = 50;           // log records per collector request, > 0
+  double analyticsSendIntervalSeconds = 10.0;  // pause between collector sends, > 0
+  int64_t analyticsFileMaxBytes = 8 * 1024 * 1024;  // analytics.jsonl is rotated past it, > 0
 
   // System.
   std::string browserCommand = "xdg-open";   // program that opens a web page

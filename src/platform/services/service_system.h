@@ -6,6 +6,7 @@
 // A service left empty is not available in this run (tests, tools); callers skip it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/core/scene_system.h"
@@ -14,8 +15,13 @@ namespace vt {
 
 class AdMediation;
 class Analytics;
+class Attribution;
 class Browser;
 class HouseAdProvider;
+class HttpClient;
+class PushMessaging;
+class Reachability;
+class RemoteConfig;
 class Scene;
 class SocialSdk;
 
@@ -30,6 +36,16 @@ class ServiceSystem : public SceneSystem {
   SocialSdk* socialSdk = nullptr;
   // The desktop's rewarded video, for the overlay that draws it; null with any other provider.
   HouseAdProvider* houseAd = nullptr;
+  RemoteConfig* remoteConfig = nullptr;
+  PushMessaging* pushMessaging = nullptr;
+  Attribution* attribution = nullptr;  // receives the push token
+  Reachability* reachability = nullptr;
+  HttpClient* http = nullptr;  // downloads (promotion videos)
+
+  // The app's persistent data folder (downloaded promotion videos live here); empty: none.
+  std::filesystem::path persistentDataPath;
+  // The app's identifier, also the push topic.
+  std::string appIdentifier;
 
   // Pages the game links to (the ServiceSettings members of the same names); empty: no link.
   std::string storeUrl;  // the game's store page

@@ -10,6 +10,13 @@
 namespace vt {
 
 void RegisterTweenTypes(TypeRegistry& registry) {
+  // An easing curve as template data, by its standard name ("out-back", "InOutQuad").
+  registry.RegisterFieldType<Ease>("Ease", [](const nlohmann::json& j, Ease& out, DecodeContext& ctx) {
+    std::string name;
+    if (!ctx.Decode(j, name)) return false;
+    if (!ParseEase(name, out)) return ctx.Fail("unknown easing \"" + name + "\" (linear, in-quad, out-back, in-out-sine, …)");
+    return true;
+  });
   registry.RegisterEnum<TweenPresetType>("TweenPresetType", {{"Move", TweenPresetType::Move},
                                                              {"LocalMove", TweenPresetType::LocalMove},
                                                              {"MoveX", TweenPresetType::MoveX},

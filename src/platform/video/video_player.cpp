@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/render/render_system.h"
+#include "platform/render/render_texture.h"
 
 namespace vt {
 
@@ -78,6 +80,7 @@ void VideoPlayer::Present(VideoFrame frame) {
   width_ = frame.width;
   height_ = frame.height;
   pixels_ = std::move(frame.rgba);
+  if (renderTexture != nullptr && width_ > 0 && height_ > 0) renderTexture->Write(pixels_.data(), width_, height_);
   lastShown_ = passStart_ + frame.time;
   ++shown_;
   frameReady.Invoke(*this, shown_);
@@ -149,6 +152,12 @@ void VideoPlayer::Update() {
   if (!decoder_.HasQueued() && decoder_.status() == VideoDecoder::Status::Running) {
     double next = shown_ < 0 ? passStart_ : lastShown_ + decoder_.frameDuration();
     clock_ = std::min(clock_, std::max(next, passStart_));
+  }
+}
+
+void VideoPlayer::Awake() {
+  if (renderTexture == nullptr && !targetTexture.empty()) {
+    renderTexture = RenderSystem::Of(scene()).LoadRenderTexture(targetTexture);
   }
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/video/video_decoder.h"
 
 namespace vt {
+
+class RenderTexture;
 
 // Where the sound of a video would go. Only the picture is decoded for now: every mode is
 // silent, the field is kept so scenes can say what they want.
@@ -25,8 +28,12 @@ class VideoPlayer : public Component {
   std::string url;                   // file path, or "file://" + path
   bool isLooping = false;            // start again at the end (loopPointReached fires each time)
   bool playOnAwake = false;          // play whenever the component is enabled
-  std::string targetTexture;         // name of the texture a renderer shows the frames in
+  std::string targetTexture;         // resource path of the render texture the frames go to
   VideoAudioOutputMode audioOutputMode = VideoAudioOutputMode::None;
+
+  // Where the pictures are written; set from `targetTexture` when the component wakes, or by
+  // code. Null: the pictures stay in frameBuffer() only.
+  std::shared_ptr<RenderTexture> renderTexture;
 
   // Opens `url` and decodes ahead without playing; prepareCompleted fires once the first
   // picture is ready.
@@ -52,6 +59,7 @@ class VideoPlayer : public Component {
   Signal<VideoPlayer&> loopPointReached;             // the end of the video was reached
   Signal<VideoPlayer&, const std::string&> errorReceived;
 
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;

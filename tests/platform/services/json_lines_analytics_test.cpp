@@ -1,6 +1,6 @@
 // Analytics as JSON lines in a temp data folder, read back line by line: names, parameter order
-// and types, timestamps, appending across runs, concurrent writers, and the optional collector
-// on a loopback server (including one that is down).
+// and types, timestamps, appending across runs, concurrent writers, and the rotation of the file
+// at its size limit. Delivery to a collector is tested with the OTLP exporter.
 #include "platform/services/json_lines_analytics.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,6 @@
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
 #include "service_test_support.h"
-#include "support/loopback_http_server.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -140,46 +139,26 @@ TEST(JsonLinesAnalyticsTest, UnwritableFolderLogsAnErrorAndTheGameGoesOn) {
   analytics.LogEvent("dropped");
 }
 
-TEST(JsonLinesAnalyticsTest, EachLineIsAlsoPostedToTheCollector) {
-  test::LoopbackHttpServer server;
-  test::Mailbox<std::string> received;
-  server.server().Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
-    received.Put(req.body);
-    res.status = 204;
-  });
-  server.Start();
+TEST(JsonLinesAnalyticsTest, TheFileIsRotatedAtItsSizeLimitAndNoEventIsLost) {
   test::TempDir dir;
-  HttpClient client;
-  JsonLinesAnalytics analytics(dir.path(), &client, server.Url("/collect"));
-  analytics.LogEvent("LevelLoaded_12", {{"n", 1}});
-  analytics.LogEvent("LevelLoaded_13", {{"n", 2}});
-  ASSERT_TRUE(received.WaitFor(2));
-
-  const auto lines = ReadLines(analytics.file());
-  ASSERT_EQ(lines.size(), 2u);
-  std::set<std::string> posted{received.At(0), received.At(1)};
-  std::set<std::string> written{lines[0].dump(), lines[1].dump()};
-  EXPECT_EQ(posted, written);
-}
-
-TEST(JsonLinesAnalyticsTest, CollectorThatIsDownOnlyLogs) {
-  test::QuietLog quiet;
-  test::TempDir dir;
-  HttpClient client;
-  LogCapture log;
+  constexpr int64_t kLimit = 1000;
+  constexpr int kEvents = 60;  // about 85 bytes each: several rotations
   {
-    JsonLinesAnalytics analytics(dir.path(), &client,
-                                 "http://127.0.0.1:" + std::to_string(test::ClosedLoopbackPort()) + "/collect");
-    analytics.LogEvent("LevelLoaded_01");
-    EXPECT_EQ(ReadLines(analytics.file()).size(), 1u);
+    JsonLinesAnalytics analytics(dir.path(), nullptr, kLimit);
+    for (int i = 0; i < kEvents; ++i) analytics.LogEvent("LevelLoaded_" + std::to_string(i), {{"n", i}});
   }
-  // The warning comes from the HTTP worker; wait for it rather than for time.
-  const auto deadline = std::chrono::steady_clock::now() + test::kPatience;
-  while (!log.Contains("collector did not take event LevelLoaded_01") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  EXPECT_EQ(log.Count("collector did not take event LevelLoaded_01"), 1);
-  EXPECT_EQ(log.CountLevel(LogLevel::Error), 0);
+  const auto current = ReadLines(dir / JsonLinesAnalytics::kFileName);
+  const auto rotated = ReadLines(dir / JsonLinesAnalytics::kRotatedFileName);
+  ASSERT_FALSE(rotated.empty());
+  // Each file stays under the limit plus one line; the newest events are in order across both.
+  EXPECT_LT(std::filesystem::file_size(dir / JsonLinesAnalytics::kFileName), static_cast<uintmax_t>(kLimit));
+  EXPECT_LT(std::filesystem::file_size(dir / JsonLinesAnalytics::kRotatedFileName), static_cast<uintmax_t>(kLimit + 100));
+  std::vector<int> numbers;
+  for (const auto& line : rotated) numbers.push_back(line["params"]["n"].get<int>());
+  for (const auto& line : current) numbers.push_back(line["params"]["n"].get<int>());
+  ASSERT_FALSE(numbers.empty());
+  EXPECT_EQ(numbers.back(), kEvents - 1);
+  for (size_t i = 1; i < numbers.size(); ++i) EXPECT_EQ(numbers[i], numbers[i - 1] + 1);
 }
 
 }  // namespace
