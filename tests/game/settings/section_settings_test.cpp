@@ -49,9 +49,13 @@ TEST_F(SectionSettingsTest, CurrentLevelFollowsBiggestUntilStored) {
   EXPECT_EQ(store_->GetInt("BiggestPlayLevelKey", -1), 9);
   EXPECT_EQ(SectionSettings::CurrentLevel(), 3) << "setting biggest leaves a stored current";
 
-  // No range checks here: callers clamp.
+  // Writers clamp; a stored level outside 1 ... TotalLevel reads as the nearest level (see
+  // the hardening tests for the warning it gives).
   SectionSettings::SetCurrentLevel(0);
-  EXPECT_EQ(SectionSettings::CurrentLevel(), 0);
+  {
+    vt::LogCapture quiet;
+    EXPECT_EQ(SectionSettings::CurrentLevel(), 1);
+  }
 }
 
 TEST_F(SectionSettingsTest, ValuesPersistInTheFile) {
