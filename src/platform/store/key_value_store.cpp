@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -280,9 +281,28 @@ Attempt TryOpen(const std::string& target, bool inMemory) {
 // The store in `file` read through a read-only connection and copied into memory: the player
 // sees the saved progress, and this run's changes live until it ends. For a folder or disk that
 // cannot be written to (read-only, full). Fails for a file that is damaged or not ours.
-Attempt TryOpenReadOnlyCopy(const std::string& file) {
+// `immutable` reads the file without locks or the write-ahead log's shared index, for when even
+// that index cannot be made (a full disk); it misses what is still only in the log.
+Attempt TryOpenReadOnlyCopy(const std::string& file, bool immutable) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW, nullptr);
+  std::string target = file;
+  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  if (immutable) {
+    target = "file:";
+    for (char c : file) {
+      // A URI path: only what would change its meaning is escaped.
+      if (c == '%' || c == '?' || c == '#') {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+        target += escaped;
+      } else {
+        target += c;
+      }
+    }
+    target += "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
+  int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
   DbHandle source(raw);
   if (rc != SQLITE_OK) return Result(Outcome::Failed, ErrorText(source.get()));
   sqlite3_extended_result_codes(source.get(), 1);
@@ -356,7 +376,8 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
 std::unique_ptr<Impl> OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec) return nullptr;
-  Attempt copy = TryOpenReadOnlyCopy(file.string());
+  Attempt copy = TryOpenReadOnlyCopy(file.string(), false);
+  if (copy.outcome == Outcome::Failed) copy = TryOpenReadOnlyCopy(file.string(), true);
   if (copy.outcome != Outcome::Ok) return nullptr;
   Log::Warning("store file '" + file.string() + "' cannot be written (" + why +
                "); opened it read-only: saved progress is kept, changes in this run will not be saved");
