@@ -41,7 +41,10 @@ TEST_P(BadFlagTest, OneLineNamingTheFlagAndANonZeroExit) {
   TempDir data;
   TempDir emptyContent;
   std::vector<std::string> args{"--headless", "--data-dir", data.path().string()};
-  for (const std::string& a : GetParam().args) args.push_back(a == "{empty}" ? emptyContent.path().string() : a);
+  for (std::string a : GetParam().args) {
+    if (size_t at = a.find("{empty}"); at != std::string::npos) a.replace(at, 7, emptyContent.path().string());
+    args.push_back(a);
+  }
   AppRun run = RunVantrel(args, 60);
   EXPECT_NE(run.exitCode, 0);
   EXPECT_EQ(LineCount(run.err), 1u) << run.err;
@@ -67,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         FlagCase{"LevelOutOfRange", {"--level", "101"}, "--level"},
         FlagCase{"LevelWithoutAFile", {"--content", "{empty}", "--level", "5"}, "--level 5: no level file"},
         FlagCase{"LevelNotANumber", {"--level", "three"}, "--level"},
+        FlagCase{"ScriptMissing", {"--script", "{empty}/none.json"}, "--script"},
+        FlagCase{"SeedNotANumber", {"--seed", "lucky"}, "--seed"},
         FlagCase{"UnknownFlag", {"--fast"}, "--fast"}),
     [](const ::testing::TestParamInfo<FlagCase>& info) { return info.param.name; });
 
