@@ -66,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"TimeNotANumber", R"([{"t": "soon", "action": "release"}])", "\"t\" must be a number of seconds"},
         // A time of 1e300 ran zero frames (an undefined double-to-integer cast).
         ScriptCase{"TimeHuge", R"([{"t": 1e300, "action": "release"}])", "\"t\" must be a number of seconds >= 0"},
+        ScriptCase{"NumberBeyondDoubleRange", R"([{"t": 1e999, "action": "release"}])", "not valid JSON"},
         ScriptCase{"TimeoutHuge", R"([{"t": 1, "action": "wait", "path": "A", "timeout": 1e300}])",
                    "\"timeout\" must be a number of seconds > 0"},
         ScriptCase{"PointHuge", R"([{"t": 1, "action": "press", "x": 1e300, "y": 0}])", "\"x\" and \"y\""},
