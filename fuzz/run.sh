@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=$ROOT/build/fuzz
-TARGETS=(template play_script store_open settings svg_probe)
+TARGETS=(template play_script store_open settings svg_probe window_size)
 
 build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
@@ -30,6 +30,7 @@ seeds() {
       cp -n content/settings.json "$work/" 2>/dev/null || true
       echo "fuzz/corpus/settings" ;;
     svg_probe) echo "content/sprites fuzz/corpus/svg_probe" ;;
+    window_size) echo "fuzz/corpus/window_size" ;;
   esac
 }
 
