@@ -2,6 +2,7 @@
 # Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs them on their corpora.
 #   bash fuzz/run.sh smoke [SECONDS]          every target briefly (default 4 s each), as CI does
 #   bash fuzz/run.sh run TARGET SECONDS [...]  one target for a while; extra arguments go to libFuzzer
+#   bash fuzz/run.sh level SECONDS [...]       the whole-engine level target (builds the game with clang)
 # New inputs go into build/fuzz/corpus/<target>; the seeds (our own content) are only read.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,7 +44,27 @@ run() {
     -artifact_prefix="$BUILD/crash-$target-" "$@" "$BUILD/corpus/$target" $(seeds "$target")
 }
 
+# The game built with clang and the level target (build/fuzz-engine), then run.
+level() {
+  local seconds=$1 engine=$ROOT/build/fuzz-engine
+  shift
+  if [ ! -f "$engine/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZE=ON \
+      -DVANTREL_BUILD_TESTS=OFF -DVANTREL_FUZZ_ENGINE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  fi
+  cmake --build "$engine" -j"${FUZZ_JOBS:-$(nproc)}" --target fuzz_level >/dev/null
+  mkdir -p "$engine/corpus"
+  cp -n content/main_scene.json "$engine/corpus/" 2>/dev/null || true
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$engine/fuzz/engine/fuzz_level" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$engine/crash-level-" "$@" "$engine/corpus" content/levels content/prefabs
+}
+
 mode=${1:-smoke}
+if [ "$mode" = level ]; then
+  level "${@:2}"
+  exit
+fi
 build
 case $mode in
   smoke)
@@ -59,6 +80,6 @@ case $mode in
   run)
     run "$2" "$3" "${@:4}" ;;
   *)
-    echo "usage: bash fuzz/run.sh smoke [SECONDS] | run TARGET SECONDS [libFuzzer flags]" >&2
+    echo "usage: bash fuzz/run.sh smoke [SECONDS] | run TARGET SECONDS [flags] | level SECONDS [flags]" >&2
     exit 2 ;;
 esac
