@@ -13,6 +13,7 @@ packages=(
   fonts-dejavu-core sox
   ffmpeg   # tools/make_promo_video.sh: the test promotion video
   openssl  # the network tests make their own certificates
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

@@ -8,6 +8,10 @@
 
 namespace vantrel {
 
+// Longest headless run, game seconds (about 11.6 days at 60 frames a second: 6e7 frames). Flag
+// and script times beyond it are refused; it keeps every frame count a plain integer.
+constexpr double kMaxRunSeconds = 1e6;
+
 struct AppOptions {
   bool headless = false;
   double seconds = -1.0;     // game seconds to run headless; < 0: 5 s, or the script's end + 1 s

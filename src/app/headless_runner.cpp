@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -13,11 +14,13 @@
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
+#include "app/stop_signal.h"
 #include "game/game_state.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/render/render_system.h"
 #include "screens/game_play.h"
 #include "screens/level_cell_view.h"
 #include "screens/list_level.h"
@@ -76,7 +79,9 @@ void DumpState(GameApp& app) {
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;
-  std::string text = j.dump();
+  // Stored keys and values are the player's bytes: text that is not UTF-8 is shown with U+FFFD
+  // in its place rather than refused.
+  std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
@@ -86,6 +91,7 @@ void DumpState(GameApp& app) {
 
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
+  InstallStopSignals();  // before SDL starts, so that SDL keeps its hands off them
   // A headless run has no listener: sound is mixed into the silent driver (unless the caller
   // picked a driver), so no sound device is opened or complained about.
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -109,11 +115,14 @@ int RunHeadless(const AppOptions& options) {
   const bool untilScriptEnds = options.seconds < 0.0 && (script || !options.screenshots.empty());
   double seconds = options.seconds;
   if (seconds < 0.0) seconds = untilScriptEnds ? player.latestEndTime() + 1.0 : 5.0;
+  // Flags and script times are each bounded; their sum (waits add up) is bounded here.
+  seconds = std::min(seconds, kMaxRunSeconds);
   auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
   const long tailFrames = static_cast<long>(std::ceil(1.0 / kFrame - 1e-6));
   long finishedAt = -1;
   vt::Scene& scene = app.scene();
   for (long i = 0; i < frames; ++i) {
+    if (StopSignal() != 0) break;  // the caller ends the process by that signal
     double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
     auto frameStart = std::chrono::steady_clock::now();
     player.BeforeFrame(next);
@@ -125,8 +134,21 @@ int RunHeadless(const AppOptions& options) {
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }
+  if (StopSignal() != 0) return 1;
   if (options.dumpState) DumpState(app);
-  return 0;
+  // A screenshot asked for and not written is a failed run, not a quiet one.
+  int failed = 0;
+  for (const std::string& file : player.pendingScreenshots()) {
+    std::fprintf(stderr, "vantrel: screenshot %s was not taken: the run ended at %.2f s, before its time\n",
+                 file.c_str(), scene.time().time);
+    ++failed;
+  }
+  if (vt::RenderSystem::Of(scene).failedCaptures() > 0) {
+    std::fprintf(stderr, "vantrel: %d screenshot(s) could not be written (see the error above)\n",
+                 vt::RenderSystem::Of(scene).failedCaptures());
+    ++failed;
+  }
+  return failed > 0 ? 1 : 0;
 }
 
 }  // namespace vantrel

@@ -1,30 +1,61 @@
 // vantrel: the game's executable. Windowed play, or --headless for tests, checks and screenshots.
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "app/app_options.h"
 #include "app/gear_command.h"
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
+#include "app/stop_signal.h"
 #include "app/windowed_runner.h"
+#include "platform/content/resource_path.h"
 
 namespace {
+
+// Headless drawing size bounds, pixels per side.
+constexpr int kMinSize = 16;
+constexpr int kMaxSize = 8192;
+
+// A game time in seconds: a finite decimal number within 0 ... kMaxRunSeconds, nothing after it.
+bool ParseSeconds(std::string_view text, double& out) {
+  double v = 0.0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+  if (v < 0.0 || v > vantrel::kMaxRunSeconds) return false;
+  out = v;
+  return true;
+}
+
+// A whole number of pixels, all digits, within kMinSize ... kMaxSize.
+bool ParseSide(std::string_view text, int& out) {
+  int v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || text[0] == '-') return false;
+  if (v < kMinSize || v > kMaxSize) return false;
+  out = v;
+  return true;
+}
 
 // "2.5:shot.png" -> (2.5, "shot.png"); false when the text is not TIME:FILE.
 bool ParseScreenshot(const std::string& text, std::pair<double, std::string>& out) {
   size_t colon = text.find(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return false;
-  try {
-    size_t used = 0;
-    double t = std::stod(text.substr(0, colon), &used);
-    if (used != colon || !(t >= 0.0)) return false;
-    out = {t, text.substr(colon + 1)};
-    return true;
-  } catch (const std::exception&) {
-    return false;
-  }
+  double t = 0.0;
+  if (!ParseSeconds(std::string_view(text).substr(0, colon), t)) return false;
+  out = {t, text.substr(colon + 1)};
+  return true;
+}
+
+// Every flag error is one line on stderr that names the flag, and a non-zero exit.
+int FlagError(const std::string& line) {
+  std::fprintf(stderr, "vantrel: %s\n", line.c_str());
+  return 2;
 }
 
 }  // namespace
@@ -34,10 +65,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> shots;
   std::string size;
   std::vector<std::string> sets;
+  std::string secondsText;
   CLI::App cli{"Vantrel: a rope-linking physics puzzle game"};
   cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames, fixed seed)");
-  cli.add_option("--seconds", options.seconds, "headless: game seconds to run (default 5, or the script's end + 1)")
-      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--seconds", secondsText, "headless: game seconds to run (default 5, or the script's end + 1)");
   cli.add_option("--data-dir", options.dataDir, "folder for saved progress (default: the user data folder)");
   cli.add_flag("--log", options.log, "print every debug log line to stdout");
   cli.add_option("--seed", options.seed, "random seed");
@@ -60,6 +91,8 @@ int main(int argc, char** argv) {
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
   vantrel::GearCommandOptions gearOptions;
   CLI::App* gear = vantrel::AddGearCommand(cli, gearOptions);
+  // One line naming the flag (CLI11's default adds a second line about --help).
+  cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "vantrel: " + std::string(e.what()) + "\n"; });
   CLI11_PARSE(cli, argc, argv);
   if (*gear) return vantrel::RunGearCommand(gearOptions);
 
@@ -91,25 +124,48 @@ int main(int argc, char** argv) {
     options.overrides.emplace_back(s.substr(0, eq), s.substr(eq + 1));
   }
 
+  char maxSeconds[32];
+  std::snprintf(maxSeconds, sizeof maxSeconds, "%.0f", vantrel::kMaxRunSeconds);
+  if (!secondsText.empty() && !ParseSeconds(secondsText, options.seconds)) {
+    return FlagError("--seconds expects a number of seconds within 0 ... " + std::string(maxSeconds) + ", got \"" +
+                     secondsText + "\"");
+  }
   for (const std::string& s : shots) {
     std::pair<double, std::string> shot;
     if (!ParseScreenshot(s, shot)) {
-      std::fprintf(stderr, "vantrel: --screenshot expects TIME:FILE.png, got \"%s\"\n", s.c_str());
-      return 2;
+      return FlagError("--screenshot expects TIME:FILE.png with TIME within 0 ... " + std::string(maxSeconds) +
+                       " seconds, got \"" + s + "\"");
+    }
+    if (options.seconds >= 0.0 && shot.first > options.seconds) {
+      return FlagError("--screenshot \"" + s + "\": its time is past the end of the run (--seconds " + secondsText +
+                       ")");
     }
     options.screenshots.push_back(shot);
   }
   if (!size.empty()) {
+    size_t x = size.find('x');
     int w = 0;
     int h = 0;
-    char x = 0;
-    if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 16 || h < 16 || w > 8192 || h > 8192) {
-      std::fprintf(stderr, "vantrel: --size expects WIDTHxHEIGHT (16..8192), got \"%s\"\n", size.c_str());
-      return 2;
+    if (x == std::string::npos || !ParseSide(std::string_view(size).substr(0, x), w) ||
+        !ParseSide(std::string_view(size).substr(x + 1), h)) {
+      return FlagError("--size expects WIDTHxHEIGHT, each " + std::to_string(kMinSize) + " ... " +
+                       std::to_string(kMaxSize) + " pixels, got \"" + size + "\"");
     }
     options.width = w;
     options.height = h;
   }
-  if (options.headless) return vantrel::RunHeadless(options);
+  if (options.level > 0) {
+    std::filesystem::path file =
+        vt::ResourceFilePath(options.contentDir, "Levels/Level_" + std::to_string(options.level), ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+      return FlagError("--level " + std::to_string(options.level) + ": no level file " + file.string());
+    }
+  }
+  if (options.headless) {
+    int code = vantrel::RunHeadless(options);
+    if (int signal = vantrel::StopSignal(); signal != 0) vantrel::RaiseStopSignal(signal);
+    return code;
+  }
   return vantrel::RunWindowed(options);
 }

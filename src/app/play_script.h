@@ -23,9 +23,15 @@
 #include <string>
 #include <vector>
 
+#include "app/app_options.h"
 #include "platform/core/math.h"
 
 namespace vantrel {
+
+// Bounds of a script: its file's size, bytes, and its number of actions. Times are bounded by
+// kMaxRunSeconds.
+constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr size_t kMaxScriptActions = 100000;
 
 struct ScriptAction {
   enum class Kind { Press, Move, Release, Drag, Click, Key, Wait, Screenshot };

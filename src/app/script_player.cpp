@@ -78,6 +78,12 @@ void ScriptPlayer::StartClick(const ScriptAction& a) {
   releaseAfterClick_ = true;
 }
 
+std::vector<std::string> ScriptPlayer::pendingScreenshots() const {
+  std::vector<std::string> files;
+  for (size_t i = nextShot_; i < shots_.size(); ++i) files.push_back(shots_[i].file);
+  return files;
+}
+
 void ScriptPlayer::BeforeFrame(double frameTime) {
   // One capture per drawn frame: the frame about to be drawn is the first at or after the time.
   const bool shotHeldByWait = nextShot_ < shots_.size() && wait_ != nullptr && shots_[nextShot_].shifted &&

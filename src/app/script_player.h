@@ -37,6 +37,8 @@ class ScriptPlayer {
   double firstActionTime() const;
   // Screenshots asked of the renderer so far (paths).
   const std::vector<std::string>& screenshots() const { return written_; }
+  // Screenshots whose time has not come yet (paths), in time order.
+  std::vector<std::string> pendingScreenshots() const;
 
  private:
   vt::Vec2 ToScreen(const ScriptAction& a, vt::Vec2 p) const;

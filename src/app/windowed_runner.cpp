@@ -2,13 +2,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
 #include "app/pointer_feed.h"
+#include "app/window_size.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/render/render_device.h"
@@ -17,33 +15,6 @@
 #include "services/show_ads.h"
 
 namespace vantrel {
-
-namespace {
-
-// The window's size is remembered between runs in this file of the data folder.
-constexpr const char* kWindowFile = "window.json";
-constexpr int kDefaultWidth = 540;
-constexpr int kDefaultHeight = 960;
-
-void LoadWindowSize(const std::filesystem::path& file, int& width, int& height) {
-  std::ifstream in(file);
-  if (!in) return;
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return;
-  int w = j.value("width", 0);
-  int h = j.value("height", 0);
-  if (w >= 180 && h >= 320 && w <= 8192 && h <= 8192) {
-    width = w;
-    height = h;
-  }
-}
-
-void SaveWindowSize(const std::filesystem::path& file, int width, int height) {
-  std::ofstream out(file, std::ios::trunc);
-  if (out) out << nlohmann::json{{"width", width}, {"height", height}}.dump() << "\n";
-}
-
-}  // namespace
 
 int RunWindowed(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);

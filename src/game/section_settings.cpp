@@ -1,7 +1,9 @@
 #include "game/section_settings.h"
 
+#include <string>
 #include <string_view>
 
+#include "platform/core/log.h"
 #include "platform/store/prefs.h"
 
 namespace vantrel {
@@ -23,12 +25,25 @@ bool GetBool(std::string_view key, bool defaultValue) {
 
 void SetBool(std::string_view key, bool value) { vt::Prefs::SetInt(key, value ? 1 : 0); }
 
+// A stored level number outside 1 ... TotalLevel (a flipped bit, an edited file) would lock every
+// level or point past the last one. It reads as the nearest level in range and is written back
+// that way, so the one warning line is not repeated on every read.
+int GetLevel(std::string_view key, int defaultValue) {
+  const int stored = vt::Prefs::GetInt(key, defaultValue);
+  if (stored >= 1 && stored <= SectionSettings::TotalLevel) return stored;
+  const int level = stored < 1 ? 1 : SectionSettings::TotalLevel;
+  vt::Log::Warning("saved progress: " + std::string(key) + " holds " + std::to_string(stored) + ", outside 1 ... " +
+                   std::to_string(SectionSettings::TotalLevel) + "; using level " + std::to_string(level));
+  vt::Prefs::SetInt(key, level);
+  return level;
+}
+
 }  // namespace
 
-int SectionSettings::BiggestPlayLevel() { return vt::Prefs::GetInt(kBiggestPlayLevelKey, 1); }
+int SectionSettings::BiggestPlayLevel() { return GetLevel(kBiggestPlayLevelKey, 1); }
 void SectionSettings::SetBiggestPlayLevel(int value) { vt::Prefs::SetInt(kBiggestPlayLevelKey, value); }
 
-int SectionSettings::CurrentLevel() { return vt::Prefs::GetInt(kCurrentLevelKey, BiggestPlayLevel()); }
+int SectionSettings::CurrentLevel() { return GetLevel(kCurrentLevelKey, BiggestPlayLevel()); }
 void SectionSettings::SetCurrentLevel(int value) { vt::Prefs::SetInt(kCurrentLevelKey, value); }
 
 bool SectionSettings::FirstOpen() { return GetBool(kFirstOpenKey, true); }

@@ -31,7 +31,8 @@ class SectionSettings {
   static bool MusicEnable();
   static void SetMusicEnable(bool value);
 
-  // Callers keep level values within 0 ... TotalLevel; nothing here checks ranges.
+  // Callers keep level values within 0 ... TotalLevel. A stored level outside 1 ... TotalLevel
+  // (damage, an edited file) reads as the nearest level in range, with one warning.
   SectionSettings() = delete;
 };
 

@@ -42,7 +42,8 @@ void RatePopup::OnClose() {
 }
 
 void RatePopup::OnRateButtonClick() {
-  vt::Log::Error("Rate");
+  // The line marks the press in the log; it is no error, so it is an information line.
+  vt::Log::Info("Rate");
   RateController::SetHasRate(true);
   if (Bridge* bridge = Bridge::instance.Get()) {
     bridge->OpenRate();  // the store page of the service settings, in the system browser

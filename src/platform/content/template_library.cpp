@@ -58,6 +58,10 @@ TemplateLibrary::LoadResult TemplateLibrary::LoadFile(std::string_view resourceP
     result.error = "template " + result.file + ": no such file";
     return result;
   }
+  if (std::filesystem::file_size(file, ec) > detail::kMaxTemplateBytes && !ec) {
+    result.error = "template " + result.file + ": larger than " + std::to_string(detail::kMaxTemplateBytes) + " bytes";
+    return result;
+  }
   std::ifstream in(file, std::ios::binary);
   std::string text;
   if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -35,6 +35,13 @@ std::string DescribeParseError(const json::parse_error& e) {
   return "invalid JSON " + what;
 }
 
+// The library's exception text without its "[json.exception…] " prefix.
+std::string DescribeError(const json::exception& e) {
+  std::string what = e.what();
+  size_t bracket = what.find("] ");
+  return bracket == std::string::npos ? what : what.substr(bracket + 2);
+}
+
 void SetField(TemplateComponent& c, const FieldInfo* field, const json& value, int scope) {
   for (TemplateField& f : c.fields) {
     if (f.field == field) {
@@ -52,12 +59,31 @@ TemplateParser::TemplateParser(TemplateLibrary& library, LoadStack& stack, std::
     : library_(library), stack_(stack), file_(std::move(file)) {}
 
 std::shared_ptr<Template> TemplateParser::Parse(std::string_view text, std::string& error) {
+  if (text.size() > kMaxTemplateBytes) {
+    error = "template " + file_ + ": larger than " + std::to_string(kMaxTemplateBytes) + " bytes";
+    return nullptr;
+  }
   json root;
+  // Values nested deeper than kMaxJsonDepth are dropped as they are read (the parser itself
+  // keeps no recursion); the template is then refused below, before anything walks it.
+  bool tooDeep = false;
+  auto depthCheck = [&tooDeep](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxJsonDepth) tooDeep = true;
+    return !tooDeep;
+  };
   try {
     // Comments (// and /* */) are allowed: level files are written by hand.
-    root = json::parse(text, nullptr, true, true);
+    root = json::parse(text, depthCheck, true, true);
   } catch (const json::parse_error& e) {
     error = "template " + file_ + ": " + DescribeParseError(e);
+    return nullptr;
+  } catch (const json::exception& e) {
+    // A number beyond double range ("1e999") and the like.
+    error = "template " + file_ + ": invalid JSON: " + DescribeError(e);
+    return nullptr;
+  }
+  if (tooDeep) {
+    error = "template " + file_ + ": values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return nullptr;
   }
   t_ = std::make_shared<Template>();
@@ -71,7 +97,22 @@ std::shared_ptr<Template> TemplateParser::Parse(std::string_view text, std::stri
     error = error_;
     return nullptr;
   }
+  // Parents come before their children, so one pass gives every object's depth.
+  std::vector<int> depth(t_->nodes.size(), 1);
+  for (size_t n = 0; n < t_->nodes.size(); ++n) {
+    const int parent = t_->nodes[n].parent;
+    if (parent >= 0) depth[n] = depth[static_cast<size_t>(parent)] + 1;
+    if (depth[n] > kMaxObjectDepth) {
+      error = "template " + file_ + ": " + Label(static_cast<int>(n)) + ": objects nested deeper than " +
+              std::to_string(kMaxObjectDepth) + " levels";
+      return nullptr;
+    }
+  }
   return std::move(t_);
+}
+
+bool TemplateParser::TooManyObjects(const std::string& where) {
+  return Fail(where + ": more than " + std::to_string(kMaxTemplateObjects) + " objects, prefabs included");
 }
 
 bool TemplateParser::Fail(const std::string& message) {
@@ -109,6 +150,7 @@ bool TemplateParser::ParseObject(const json& j, int parent, size_t childIndex) {
   if (name == j.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
     return Fail(ChildLabel(parent, childIndex) + ": \"name\" must be a non-empty string");
   }
+  if (t_->nodes.size() >= kMaxTemplateObjects) return TooManyObjects(ChildLabel(parent, childIndex));
   int n = static_cast<int>(t_->nodes.size());
   TemplateNode node;
   node.name = name->get<std::string>();
@@ -256,6 +298,9 @@ bool TemplateParser::ParseInclude(const json& j, int parent, size_t childIndex) 
     }
     return Fail(label + ": prefab cycle " + chain + resource);
   }
+  if (stack_.files.size() > kMaxPrefabDepth) {
+    return Fail(label + ": prefabs nested deeper than " + std::to_string(kMaxPrefabDepth) + " levels");
+  }
   TemplateLibrary::LoadResult loaded = library_.LoadFile(resource, stack_);
   if (loaded.tmpl == nullptr) {
     if (loaded.missing) return Fail(label + ": no such file " + loaded.file);
@@ -265,6 +310,7 @@ bool TemplateParser::ParseInclude(const json& j, int parent, size_t childIndex) 
 
   // Copy the prefab's expanded tree in; its scopes (its file and its own inclusions) follow ours.
   const Template& p = *loaded.tmpl;
+  if (t_->nodes.size() + p.nodes.size() > kMaxTemplateObjects) return TooManyObjects(label);
   const int base = static_cast<int>(t_->nodes.size());
   const int scopeBase = static_cast<int>(t_->scopes.size());
   for (const TemplateNode& pn : p.nodes) {

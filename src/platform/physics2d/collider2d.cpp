@@ -18,6 +18,16 @@ namespace vt {
 namespace {
 
 constexpr int kMaxPieceVertices = 8;  // Box2D's polygon limit (checked in physics2d_world.cpp)
+// Most points of one polygon or edge outline: cutting an outline into convex pieces grows faster
+// than its point count, and no shape of the game comes near this.
+constexpr size_t kMaxOutlinePoints = 1000;
+
+bool WithinPointLimit(const std::vector<Vec2>& points, std::string& error) {
+  if (points.size() <= kMaxOutlinePoints) return true;
+  error = "the outline has " + std::to_string(points.size()) + " points, more than the " +
+          std::to_string(kMaxOutlinePoints) + " a collider may have";
+  return false;
+}
 
 std::string Num(float v) {
   char buf[32];
@@ -118,7 +128,7 @@ bool PolygonCollider2D::BuildLocalShapes(std::vector<ColliderShape2D>& out, std:
     error = "offset is not a finite number";
     return false;
   }
-  if (!AllFinite(points, error)) return false;
+  if (!WithinPointLimit(points, error) || !AllFinite(points, error)) return false;
   int distinct = CountDistinctPoints(points, PointTolerance(points));
   if (distinct < 3) {
     error = "a polygon needs at least 3 distinct points (got " + std::to_string(distinct) + ")";
@@ -154,7 +164,7 @@ bool EdgeCollider2D::BuildLocalShapes(std::vector<ColliderShape2D>& out, std::st
     error = "offset is not a finite number";
     return false;
   }
-  if (!AllFinite(points, error)) return false;
+  if (!WithinPointLimit(points, error) || !AllFinite(points, error)) return false;
   float tol = PointTolerance(points);
   int distinct = CountDistinctPoints(points, tol);
   if (distinct < 2) {

@@ -183,7 +183,7 @@ bool RenderSystem::RenderFrame() {
 
   lastDrawCalls_ = ctx.drawCalls();
   if (!capturePath_.empty()) {
-    device_->SavePng(capturePath_);
+    if (!device_->SavePng(capturePath_)) ++failedCaptures_;
     capturePath_.clear();
   }
   device_->Present();

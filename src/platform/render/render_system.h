@@ -92,6 +92,8 @@ class RenderSystem : public SceneSystem {
   bool RenderFrame();
   // Writes the next drawn frame to a PNG file (before it is presented, so windows work too).
   void CaptureNextFrame(std::string path);
+  // Captures asked for that could not be written (each already logged with one error line).
+  int failedCaptures() const { return failedCaptures_; }
 
   // Renderers drawn and drawing calls made in the last frame (benchmarks, tests).
   int lastRendererCount() const { return lastRenderers_; }
@@ -118,6 +120,7 @@ class RenderSystem : public SceneSystem {
   std::vector<RenderOverlay*> overlays_;
   std::unordered_map<std::string, std::shared_ptr<RenderTexture>> renderTextures_;
   std::string capturePath_;
+  int failedCaptures_ = 0;
   uint64_t nextSerial_ = 1;
   int lastRenderers_ = 0;
   int lastDrawCalls_ = 0;

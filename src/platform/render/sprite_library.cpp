@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/core/log.h"
 #include "platform/render/render_texture.h"
+#include "platform/render/svg_size.h"
 
 namespace vt {
 
@@ -24,6 +28,33 @@ bool HasSvgExtension(const std::filesystem::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext == ".svg";
+}
+
+// The size an SVG file declares, in whole pixels as SDL_image draws it at its own size; (0, 0),
+// with one warning naming the file, for a file too large, unreadable or without a usable size,
+// which is then never drawn.
+Vec2 ProbeSvgFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
+  if (!ec && bytes > kMaxSvgFileBytes) {
+    Log::Warning("Sprite file " + file.string() + " is " + std::to_string(bytes) + " bytes, more than the " +
+                 std::to_string(kMaxSvgFileBytes) + " an SVG picture may have; it is not drawn");
+    return {};
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::string head(kSvgProbeBytes, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(in ? head.size() : static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+  if (ec || head.empty()) {
+    Log::Warning("Sprite file " + file.string() + " cannot be read");
+    return {};
+  }
+  const SvgSize size = ProbeSvgSize(head);
+  if (!size.error.empty()) {
+    Log::Warning("Sprite file " + file.string() + " " + size.error + "; it is not drawn");
+    return {};
+  }
+  return {std::ceil(size.width), std::ceil(size.height)};
 }
 
 }  // namespace
@@ -82,11 +113,14 @@ Vec2 SpriteLibrary::NativeSize(const Sprite& sprite) {
   Entry& e = Lookup(sprite.path);
   if (e.sized || e.file.empty()) return e.native;
   e.sized = true;
+  if (e.vector) {
+    e.native = ProbeSvgFile(e.file);
+    return e.native;
+  }
   SDL_RWops* rw = SDL_RWFromFile(e.file.string().c_str(), "rb");
   SDL_Surface* s = nullptr;
   if (rw != nullptr) {
-    // An SVG read at its own size gives the size its width and height (or view box) declare.
-    s = e.vector ? IMG_LoadSizedSVG_RW(rw, 0, 0) : IMG_Load_RW(rw, 0);
+    s = IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
   }
   if (s == nullptr) {

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <system_error>
 #include <variant>
 
 #include "platform/core/log.h"
@@ -17,7 +19,16 @@ namespace {
 using FieldPtr = std::variant<double ServiceSettings::*, bool ServiceSettings::*, int ServiceSettings::*,
                               int64_t ServiceSettings::*, std::string ServiceSettings::*>;
 
-enum class Rule { Any, NonNegative, Positive, Redirects, Url, NonEmpty };
+enum class Rule { Any, NonNegative, Positive, Redirects, Url, NonEmpty, VideoSeconds, TimeoutSeconds };
+
+// Longest rewarded video, seconds; a longer one is a typo that would lock the player out.
+constexpr double kMaxHouseAdSeconds = 600.0;
+// Longest HTTP time-out, seconds (a day); it also keeps the milliseconds a plain integer.
+constexpr double kMaxHttpTimeoutSeconds = 86400.0;
+// Unknown settings named one by one in the warning; the rest are counted.
+constexpr size_t kMaxNamedUnknownSettings = 5;
+// Largest settings file read, bytes.
+constexpr std::uintmax_t kMaxSettingsFileBytes = 1024 * 1024;
 
 struct Field {
   std::string_view name;
@@ -27,14 +38,14 @@ struct Field {
 
 // Every setting with its JSON name, which is also its override name after "services.".
 const Field kFields[] = {
-    {"houseAdSeconds", &ServiceSettings::houseAdSeconds, Rule::NonNegative},
+    {"houseAdSeconds", &ServiceSettings::houseAdSeconds, Rule::VideoSeconds},
     {"houseAdAvailable", &ServiceSettings::houseAdAvailable, Rule::Any},
     {"analyticsCollectorUrl", &ServiceSettings::analyticsCollectorUrl, Rule::Url},
     {"remoteConfigUrl", &ServiceSettings::remoteConfigUrl, Rule::Url},
     {"reachabilityUrl", &ServiceSettings::reachabilityUrl, Rule::Url},
-    {"httpConnectTimeoutSeconds", &ServiceSettings::httpConnectTimeoutSeconds, Rule::Positive},
-    {"httpRequestTimeoutSeconds", &ServiceSettings::httpRequestTimeoutSeconds, Rule::Positive},
-    {"httpDownloadTimeoutSeconds", &ServiceSettings::httpDownloadTimeoutSeconds, Rule::Positive},
+    {"httpConnectTimeoutSeconds", &ServiceSettings::httpConnectTimeoutSeconds, Rule::TimeoutSeconds},
+    {"httpRequestTimeoutSeconds", &ServiceSettings::httpRequestTimeoutSeconds, Rule::TimeoutSeconds},
+    {"httpDownloadTimeoutSeconds", &ServiceSettings::httpDownloadTimeoutSeconds, Rule::TimeoutSeconds},
     {"httpMaxRedirects", &ServiceSettings::httpMaxRedirects, Rule::Redirects},
     {"httpMaxResponseBytes", &ServiceSettings::httpMaxResponseBytes, Rule::Positive},
     {"httpMaxDownloadBytes", &ServiceSettings::httpMaxDownloadBytes, Rule::Positive},
@@ -76,6 +87,12 @@ bool InRange(T value, Rule rule, std::string& why) {
     case Rule::Redirects:
       if (value < 0 || value > 50) { why = "must be 0 ... 50"; return false; }
       return true;
+    case Rule::VideoSeconds:
+      if (!(value >= 0 && value <= kMaxHouseAdSeconds)) { why = "must be 0 ... 600 seconds"; return false; }
+      return true;
+    case Rule::TimeoutSeconds:
+      if (!(value > 0 && value <= kMaxHttpTimeoutSeconds)) { why = "must be > 0 and at most 86400 seconds"; return false; }
+      return true;
     default: return true;
   }
 }
@@ -102,6 +119,7 @@ bool Assign(ServiceSettings& s, const Field& field, const nlohmann::json& value,
         } else if constexpr (std::is_same_v<T, double>) {
           if (!value.is_number()) { why = "must be a number"; return false; }
           const double v = value.get<double>();
+          if (!std::isfinite(v)) { why = "must be a finite number"; return false; }
           if (!InRange(v, field.rule, why)) return false;
           s.*member = v;
           return true;
@@ -156,16 +174,31 @@ void ServiceSettings::MergeJson(const nlohmann::json& services, std::string_view
     Log::Warning(std::string(origin) + ": \"services\" is not an object; service settings keep their defaults");
     return;
   }
+  std::string unknownNames;
+  size_t unknown = 0;
   for (const auto& [name, value] : services.items()) {
     const Field* field = FindField(name);
     if (field == nullptr) {
-      Log::Warning(std::string(origin) + ": unknown setting services." + name + " ignored");
+      // One line for all of them: a file full of unknown keys must not flood the log.
+      if (unknown < kMaxNamedUnknownSettings) {
+        unknownNames += (unknown == 0 ? "services." : ", services.") + PrintableForLog(name);
+      }
+      ++unknown;
       continue;
     }
     std::string why;
     if (!Assign(*this, *field, value, why)) {
       Log::Warning(std::string(origin) + ": services." + name + " " + why + "; keeping its previous value");
     }
+  }
+  if (unknown == 1) {
+    Log::Warning(std::string(origin) + ": unknown setting " + unknownNames + " ignored");
+  } else if (unknown > 1) {
+    std::string more = unknown > kMaxNamedUnknownSettings
+                           ? " and " + std::to_string(unknown - kMaxNamedUnknownSettings) + " more"
+                           : std::string();
+    Log::Warning(std::string(origin) + ": " + std::to_string(unknown) + " unknown settings ignored: " + unknownNames +
+                 more);
   }
 }
 
@@ -209,6 +242,13 @@ HouseAdDef ServiceSettings::HouseAd() const {
 
 ServiceSettings LoadServiceSettings(const std::filesystem::path& settingsFile) {
   ServiceSettings settings;
+  std::error_code ec;
+  const std::uintmax_t bytes = std::filesystem::file_size(settingsFile, ec);
+  if (!ec && bytes > kMaxSettingsFileBytes) {
+    Log::Warning(settingsFile.string() + ": larger than " + std::to_string(kMaxSettingsFileBytes) +
+                 " bytes; service settings use their defaults");
+    return settings;
+  }
   std::ifstream in(settingsFile);
   if (!in) {
     Log::Warning(settingsFile.string() + ": cannot read; service settings use their defaults");

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <mutex>
@@ -84,9 +85,13 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-bool IsDamageCode(int rc) {
+// Damage is a file SQLite cannot read as a database: not one at all, corrupt, or a header from a
+// format it does not know ("unsupported file format", a plain SQLITE_ERROR). Such a file is
+// moved aside, never used and never deleted.
+bool IsDamage(int rc, sqlite3* db) {
   int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return true;
+  return primary == SQLITE_ERROR && db != nullptr && std::string_view(sqlite3_errmsg(db)) == "unsupported file format";
 }
 
 }  // namespace
@@ -168,7 +173,7 @@ Attempt QueryFirst(sqlite3* db, const char* sql, std::string& result) {
     }
   }
   if (rc == SQLITE_OK) return Result(Outcome::Ok, {});
-  return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
+  return Result(IsDamage(rc, db) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
 }
 
 Attempt Exec(sqlite3* db, const char* sql) {
@@ -177,7 +182,7 @@ Attempt Exec(sqlite3* db, const char* sql) {
   std::string text = message ? message : ErrorText(db);
   sqlite3_free(message);
   if (rc == SQLITE_OK) return Result(Outcome::Ok, {});
-  return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, text);
+  return Result(IsDamage(rc, db) ? Outcome::Damaged : Outcome::Failed, text);
 }
 
 // Empty: a new file (no tables yet). Ours: the table this store writes. Otherwise the file
@@ -219,20 +224,22 @@ Attempt CheckSchema(sqlite3* db, Schema& schema) {
     ++row;
   }
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    return Result(IsDamageCode(rc) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
+    return Result(IsDamage(rc, db) ? Outcome::Damaged : Outcome::Failed, ErrorText(db));
   }
   if (same && row == std::size(expected)) schema = Schema::Ours;
   return a;
 }
 
 // Opens `target` (a file path, or ":memory:") and makes it ready: checked, journaled, with the
-// table and the statements in place.
+// table and the statements in place. The file itself is never a symbolic link (SQLite refuses
+// to follow one, so a link planted in the data folder cannot aim the writes elsewhere).
 Attempt TryOpen(const std::string& target, bool inMemory) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(target.c_str(), &raw,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                           nullptr);
   DbHandle db(raw);
-  if (rc != SQLITE_OK) return Result(Outcome::Failed, ErrorText(db.get()));
+  if (rc != SQLITE_OK) return Result(IsDamage(rc, db.get()) ? Outcome::Damaged : Outcome::Failed, ErrorText(db.get()));
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
@@ -269,6 +276,62 @@ Attempt TryOpen(const std::string& target, bool inMemory) {
   ok.outcome = Outcome::Ok;
   ok.impl = std::move(impl);
   return ok;
+}
+
+// The store in `file` read through a read-only connection and copied into memory: the player
+// sees the saved progress, and this run's changes live until it ends. For a folder or disk that
+// cannot be written to (read-only, full). Fails for a file that is damaged or not ours.
+// `immutable` reads the file without locks or the write-ahead log's shared index, for when even
+// that index cannot be made (a full disk); it misses what is still only in the log.
+Attempt TryOpenReadOnlyCopy(const std::string& file, bool immutable) {
+  sqlite3* raw = nullptr;
+  std::string target = file;
+  int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  if (immutable) {
+    target = "file:";
+    for (char c : file) {
+      // A URI path: only what would change its meaning is escaped.
+      if (c == '%' || c == '?' || c == '#') {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+        target += escaped;
+      } else {
+        target += c;
+      }
+    }
+    target += "?immutable=1";
+    flags |= SQLITE_OPEN_URI;
+  }
+  int rc = sqlite3_open_v2(target.c_str(), &raw, flags, nullptr);
+  DbHandle source(raw);
+  if (rc != SQLITE_OK) return Result(Outcome::Failed, ErrorText(source.get()));
+  sqlite3_extended_result_codes(source.get(), 1);
+  std::string integrity;
+  Attempt a = QueryFirst(source.get(), "PRAGMA integrity_check", integrity);
+  if (a.outcome != Outcome::Ok) return a;
+  if (integrity != "ok") return Result(Outcome::Damaged, "integrity check: " + OneLine(integrity));
+  Schema schema = Schema::Other;
+  a = CheckSchema(source.get(), schema);
+  if (a.outcome != Outcome::Ok) return a;
+  if (schema != Schema::Ours) return Result(Outcome::Failed, "not this game's store");
+
+  Attempt copy = TryOpen(":memory:", true);
+  if (copy.outcome != Outcome::Ok) return copy;
+  // The statements are finalised around the copy: the backup replaces the whole database.
+  Impl& impl = *copy.impl;
+  impl.get.reset();
+  impl.put.reset();
+  impl.has.reset();
+  impl.remove.reset();
+  impl.clear.reset();
+  impl.list.reset();
+  sqlite3_backup* backup = sqlite3_backup_init(impl.db.get(), "main", source.get(), "main");
+  if (backup == nullptr) return Result(Outcome::Failed, ErrorText(impl.db.get()));
+  rc = sqlite3_backup_step(backup, -1);
+  sqlite3_backup_finish(backup);
+  if (rc != SQLITE_DONE) return Result(Outcome::Failed, ErrorText(impl.db.get()));
+  if (!impl.Prepare()) return Result(Outcome::Failed, ErrorText(impl.db.get()));
+  return copy;
 }
 
 std::string Timestamp() {
@@ -308,18 +371,38 @@ bool MoveAside(const std::filesystem::path& file, std::filesystem::path& aside, 
   return true;
 }
 
+// A store that exists but cannot be opened for writing is opened read-only instead (see
+// TryOpenReadOnlyCopy); null when that fails too.
+std::unique_ptr<Impl> OpenReadOnly(const std::filesystem::path& file, const std::string& why) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) == 0 || ec) return nullptr;
+  Attempt copy = TryOpenReadOnlyCopy(file.string(), false);
+  if (copy.outcome == Outcome::Failed) copy = TryOpenReadOnlyCopy(file.string(), true);
+  if (copy.outcome != Outcome::Ok) return nullptr;
+  Log::Warning("store file '" + file.string() + "' cannot be written (" + why +
+               "); opened it read-only: saved progress is kept, changes in this run will not be saved");
+  return std::move(copy.impl);
+}
+
 std::unique_ptr<Impl> OpenFile(const std::filesystem::path& file, std::string& failure) {
   if (file.empty()) {
     failure = "no file given";
     return nullptr;
   }
   std::error_code ec;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(file, ec))) {
+    failure = "it is a symbolic link; the store is never followed through one";
+    return nullptr;
+  }
   if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
       failure = "cannot create folder '" + file.parent_path().string() + "': " + ec.message();
-      return nullptr;
+      return OpenReadOnly(file, failure);
     }
+  }
+  if (std::filesystem::is_regular_file(file, ec) && std::filesystem::file_size(file, ec) == 0 && !ec) {
+    Log::Warning("store file '" + file.string() + "' is empty (0 bytes); starting a fresh store in it");
   }
   Attempt a = TryOpen(file.string(), false);
   if (a.outcome == Outcome::Damaged) {
@@ -335,7 +418,7 @@ std::unique_ptr<Impl> OpenFile(const std::filesystem::path& file, std::string& f
   }
   if (a.outcome != Outcome::Ok) {
     failure = a.reason;
-    return nullptr;
+    return OpenReadOnly(file, failure);
   }
   return std::move(a.impl);
 }

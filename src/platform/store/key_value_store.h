@@ -18,9 +18,12 @@ struct KeyValueStoreImpl;
 class KeyValueStore {
  public:
   // Opens (or creates, with its folders) the store in `file`. Never throws and never fails: a
-  // damaged file is moved aside to "<name>.corrupt-<timestamp>" with one warning and a fresh
-  // store takes its place; if the file cannot be used at all, one error is logged and the store
-  // keeps its values in memory for this run so the game goes on.
+  // damaged file (or one of a format SQLite does not know) is moved aside to
+  // "<name>.corrupt-<timestamp>" with one warning and a fresh store takes its place; an empty
+  // file starts a fresh store with one warning; a store that cannot be written (read-only
+  // folder, full disk) is read into memory with one warning, so saved progress still shows; a
+  // `file` that is a symbolic link is never followed. If the file cannot be used at all, one
+  // error is logged and the store keeps its values in memory for this run so the game goes on.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
 
   ~KeyValueStore();

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <tuple>
 
+#include "platform/core/log.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
 #include "support/temp_dir.h"
@@ -49,9 +51,13 @@ TEST_F(SectionSettingsTest, CurrentLevelFollowsBiggestUntilStored) {
   EXPECT_EQ(store_->GetInt("BiggestPlayLevelKey", -1), 9);
   EXPECT_EQ(SectionSettings::CurrentLevel(), 3) << "setting biggest leaves a stored current";
 
-  // No range checks here: callers clamp.
+  // Writers clamp; a stored level outside 1 ... TotalLevel reads as the nearest level (see
+  // the hardening tests for the warning it gives).
   SectionSettings::SetCurrentLevel(0);
-  EXPECT_EQ(SectionSettings::CurrentLevel(), 0);
+  {
+    vt::LogCapture quiet;
+    EXPECT_EQ(SectionSettings::CurrentLevel(), 1);
+  }
 }
 
 TEST_F(SectionSettingsTest, ValuesPersistInTheFile) {
@@ -126,6 +132,47 @@ std::string BoolCaseName(const ::testing::TestParamInfo<SectionSettingsBoolTest:
 INSTANTIATE_TEST_SUITE_P(Cases, SectionSettingsBoolTest,
                          ::testing::Combine(::testing::ValuesIn(kBoolSettings), ::testing::ValuesIn(kStoredInts)),
                          BoolCaseName);
+
+// Stored progress outside 1 ... TotalLevel (one flipped bit made BiggestPlayLevelKey -122 and
+// locked every level, level 1 included, without a line).
+struct StoredLevelCase {
+  const char* name;
+  int biggest;
+  int current;
+  int biggestRead;
+  int currentRead;
+  int warnings;
+};
+void PrintTo(const StoredLevelCase& c, std::ostream* os) { *os << c.name; }
+
+class SectionSettingsStoredLevelTest : public SectionSettingsTest,
+                                       public ::testing::WithParamInterface<StoredLevelCase> {};
+
+TEST_P(SectionSettingsStoredLevelTest, ReadsInRangeWithOneWarningAndRepairsTheStore) {
+  const StoredLevelCase& c = GetParam();
+  store_->SetInt("BiggestPlayLevelKey", c.biggest);
+  store_->SetInt("CurrentLevelKey", c.current);
+  const vt::Log::Echo saved = vt::Log::GetEcho();
+  vt::Log::SetEcho(vt::Log::Echo::Silent);
+  vt::LogCapture log;
+  for (int read = 0; read < 3; ++read) {
+    EXPECT_EQ(SectionSettings::BiggestPlayLevel(), c.biggestRead);
+    EXPECT_EQ(SectionSettings::CurrentLevel(), c.currentRead);
+  }
+  vt::Log::SetEcho(saved);
+  EXPECT_EQ(log.CountLevel(vt::LogLevel::Warning), c.warnings) << "once, not on every read";
+  EXPECT_EQ(log.Count("saved progress: "), c.warnings);
+  EXPECT_EQ(store_->GetInt("BiggestPlayLevelKey", 0), c.biggestRead);
+  EXPECT_EQ(store_->GetInt("CurrentLevelKey", 0), c.currentRead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectionSettingsStoredLevelTest,
+                         ::testing::Values(StoredLevelCase{"InRange", 7, 5, 7, 5, 0},
+                                           StoredLevelCase{"FlippedBitNegative", -122, 1, 1, 1, 1},
+                                           StoredLevelCase{"Zero", 0, 0, 1, 1, 2},
+                                           StoredLevelCase{"PastTheLast", 5000, 101, 100, 100, 2},
+                                           StoredLevelCase{"Extremes", INT_MIN, INT_MAX, 1, 100, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SectionSettingsNoStoreTest, GettersNeverFail) {
   ASSERT_EQ(vt::Prefs::Store(), nullptr);

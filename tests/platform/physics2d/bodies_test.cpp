@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                    return p;
                  },
                  "the outline encloses no area"},
+        BadInput{"polygon_too_many_points",  // a circle of 10,000 points took half a minute to cut
+                 [](GameObject& g) -> Collider2D& {
+                   auto& p = g.AddComponent<PolygonCollider2D>();
+                   for (int i = 0; i < 10000; ++i) {
+                     const float a = 6.2831853f * static_cast<float>(i) / 10000.0f;
+                     p.points.push_back({std::cos(a), std::sin(a)});
+                   }
+                   return p;
+                 },
+                 "the outline has 10000 points, more than the 1000 a collider may have"},
         BadInput{"polygon_nan_point",
                  [](GameObject& g) -> Collider2D& {
                    auto& p = g.AddComponent<PolygonCollider2D>();

@@ -88,8 +88,24 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMemberCase{"TooManyRedirects", R"({"httpMaxRedirects": 99})", "httpMaxRedirects"},
                       BadMemberCase{"ZeroTimeout", R"({"httpConnectTimeoutSeconds": 0})", "httpConnectTimeoutSeconds"},
                       BadMemberCase{"NotAWebAddress", R"j({"storeUrl": "javascript:alert(1)"})j", "storeUrl"},
-                      BadMemberCase{"EmptyOpener", R"({"browserCommand": ""})", "browserCommand"}),
+                      BadMemberCase{"EmptyOpener", R"({"browserCommand": ""})", "browserCommand"},
+                      BadMemberCase{"HugeTimeout", R"({"httpRequestTimeoutSeconds": 1e300})", "httpRequestTimeoutSeconds"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ServiceSettingsTest, ManyUnknownSettingsGiveOneWarning) {
+  test::QuietLog quiet;
+  nlohmann::json services = nlohmann::json::object();
+  for (int i = 0; i < 100000; ++i) services["junk" + std::to_string(i)] = i;
+  services["houseAdSeconds"] = 2.0;
+  ServiceSettings s;
+  LogCapture log;
+  s.MergeJson(services, "content/settings.json");
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Count("content/settings.json: 100000 unknown settings ignored: services.junk0, "), 1)
+      << log.Lines()[0].text;
+  EXPECT_EQ(log.Count(" and 99995 more"), 1) << log.Lines()[0].text;
+  EXPECT_DOUBLE_EQ(s.houseAdSeconds, 2.0);
+}
 
 struct OverrideCase {
   const char* key;
@@ -122,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OverrideTest,
                                            OverrideCase{"services.storeUrl", "https://vantrel.example/s2", true},
                                            OverrideCase{"services.houseAdSeconds", "-1", false},
                                            OverrideCase{"services.houseAdSeconds", "1s", false},
+                                           // A rewarded video of inf or nan seconds never ended.
+                                           OverrideCase{"services.houseAdSeconds", "inf", false},
+                                           OverrideCase{"services.houseAdSeconds", "nan", false},
+                                           OverrideCase{"services.houseAdSeconds", "1e300", false},
+                                           OverrideCase{"services.houseAdSeconds", "601", false},
+                                           OverrideCase{"services.httpConnectTimeoutSeconds", "inf", false},
                                            OverrideCase{"services.houseAdAvailable", "maybe", false},
                                            OverrideCase{"services.httpMaxRedirects", "x", false},
                                            OverrideCase{"services.storeUrl", "file:///etc/passwd", false},

@@ -118,7 +118,13 @@ TEST_F(RateTest, RateButtonOpensTheStoreAndStopsLaterOffers) {
   ASSERT_TRUE(PopupOpen());
   {
     QuietLog quiet;  // the "Rate" line
+    vt::LogCapture log;
     popup->OnRateButtonClick();  // within the first second: recorded, but the popup stays
+    // Every press used to log an error line; it is an information line.
+    EXPECT_EQ(log.CountLevel(vt::LogLevel::Error), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0].text, "Rate");
+    EXPECT_EQ(log.Lines()[0].level, vt::LogLevel::Info);
   }
   EXPECT_TRUE(RateController::HasRate());
   EXPECT_TRUE(PopupOpen());

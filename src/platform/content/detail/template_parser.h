@@ -18,6 +18,14 @@ class TemplateLibrary;
 
 namespace vt::detail {
 
+// Bounds of what one template may hold, so that a hostile or broken file is refused with one
+// line instead of exhausting memory or the stack.
+constexpr size_t kMaxTemplateBytes = 8 * 1024 * 1024;  // one file's text
+constexpr int kMaxJsonDepth = 256;           // nesting of JSON values in one file
+constexpr int kMaxObjectDepth = 64;          // nesting of objects, prefabs included
+constexpr size_t kMaxTemplateObjects = 20000;  // objects of one expanded template, prefabs included
+constexpr size_t kMaxPrefabDepth = 16;       // prefabs inside prefabs
+
 // The files being read, outermost first, to refuse a prefab that includes itself.
 struct LoadStack {
   std::vector<std::string> resources;  // as named in the templates ("Prefabs/Hook")
@@ -49,6 +57,7 @@ class TemplateParser {
   // For an object whose name is not known yet.
   std::string ChildLabel(int parent, size_t childIndex) const;
   bool Fail(const std::string& message);
+  bool TooManyObjects(const std::string& where);
 
   TemplateLibrary& library_;
   LoadStack& stack_;

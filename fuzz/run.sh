@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, ASan, UBSan) and runs them on their corpora.
+#   bash fuzz/run.sh smoke [SECONDS]          every target briefly (default 4 s each), as CI does
+#   bash fuzz/run.sh run TARGET SECONDS [...]  one target for a while; extra arguments go to libFuzzer
+#   bash fuzz/run.sh level SECONDS [...]       the whole-engine level target (builds the game with clang)
+# New inputs go into build/fuzz/corpus/<target>; the seeds (our own content) are only read.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD=$ROOT/build/fuzz
+TARGETS=(template play_script store_open settings svg_probe window_size)
+
+build() {
+  if [ ! -f "$BUILD/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  fi
+  cmake --build "$BUILD" -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+}
+
+# The seed folders of a target (read only), after filling its work folder with single-file seeds.
+seeds() {
+  local target=$1 work=$BUILD/corpus/$1
+  mkdir -p "$work"
+  case $target in
+    template)
+      cp -n content/main_scene.json "$work/" 2>/dev/null || true
+      echo "content/levels content/prefabs tests/fixtures/levels tests/fixtures/prefabs" ;;
+    play_script) echo "fuzz/corpus/play_script" ;;
+    store_open) echo "fuzz/corpus/store_open" ;;
+    settings)
+      cp -n content/settings.json "$work/" 2>/dev/null || true
+      echo "fuzz/corpus/settings" ;;
+    svg_probe) echo "content/sprites fuzz/corpus/svg_probe" ;;
+    window_size) echo "fuzz/corpus/window_size" ;;
+  esac
+}
+
+run() {
+  local target=$1 seconds=$2
+  shift 2
+  # shellcheck disable=SC2046
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$BUILD/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$BUILD/crash-$target-" "$@" "$BUILD/corpus/$target" $(seeds "$target")
+}
+
+# The game built with clang and the level target (build/fuzz-engine), then run.
+level() {
+  local seconds=$1 engine=$ROOT/build/fuzz-engine
+  shift
+  if [ ! -f "$engine/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZE=ON \
+      -DVANTREL_BUILD_TESTS=OFF -DVANTREL_FUZZ_ENGINE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+  fi
+  cmake --build "$engine" -j"${FUZZ_JOBS:-$(nproc)}" --target fuzz_level >/dev/null
+  mkdir -p "$engine/corpus"
+  cp -n content/main_scene.json "$engine/corpus/" 2>/dev/null || true
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    "$engine/fuzz/engine/fuzz_level" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$engine/crash-level-" "$@" "$engine/corpus" content/levels content/prefabs
+}
+
+mode=${1:-smoke}
+if [ "$mode" = level ]; then
+  level "${@:2}"
+  exit
+fi
+build
+case $mode in
+  smoke)
+    seconds=${2:-4}
+    for t in "${TARGETS[@]}"; do
+      if ! run "$t" "$seconds" >"$BUILD/smoke-$t.log" 2>&1; then
+        cat "$BUILD/smoke-$t.log"
+        echo "fuzz: $t found a problem (log above; the input is in $BUILD/crash-$t-*)"
+        exit 1
+      fi
+      echo "fuzz: $t ran ${seconds} s, $(grep -o 'stat::number_of_executed_units: [0-9]*' "$BUILD/smoke-$t.log" | grep -o '[0-9]*$') inputs, no finding"
+    done ;;
+  run)
+    run "$2" "$3" "${@:4}" ;;
+  *)
+    echo "usage: bash fuzz/run.sh smoke [SECONDS] | run TARGET SECONDS [flags] | level SECONDS [flags]" >&2
+    exit 2 ;;
+esac
