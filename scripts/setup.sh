@@ -11,6 +11,8 @@ packages=(
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core sox
+  desktop-file-utils appstream
+  xvfb xauth xdotool imagemagick
 )
 
 SUDO=""

@@ -76,6 +76,7 @@ void DumpState(GameApp& app) {
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;
+  j["content"] = app.options().contentDir;  // the content folder this run played from
   std::string text = j.dump();
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fputc('\n', stdout);

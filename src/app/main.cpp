@@ -5,9 +5,11 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/content_location.h"
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
 #include "app/windowed_runner.h"
+#include "platform/library_versions.h"
 
 namespace {
 
@@ -26,6 +28,22 @@ bool ParseScreenshot(const std::string& text, std::pair<double, std::string>& ou
   }
 }
 
+void PrintVersion() {
+  std::printf("vantrel %s\n", VANTREL_VERSION);
+  for (const auto& [name, version] : vt::LibraryVersions()) std::printf("  %s %s\n", name.c_str(), version.c_str());
+}
+
+// The content folder of this run: --content, the installed share/vantrel, or the build's source
+// tree; empty (after one line saying where it looked) when there is none.
+std::string ContentFolder(const std::string& flag, const char* argv0) {
+  vantrel::ContentLocation found = vantrel::FindContentFolder(flag, vantrel::RunningExecutable(argv0));
+  if (!found.folder.empty()) return found.folder.string();
+  std::string where;
+  for (const auto& p : found.tried) where += (where.empty() ? "" : ", ") + p.string();
+  std::fprintf(stderr, "vantrel: no content folder found (looked in %s); give one with --content DIR\n", where.c_str());
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -33,14 +51,18 @@ int main(int argc, char** argv) {
   std::vector<std::string> shots;
   std::string size;
   std::vector<std::string> sets;
+  std::string contentFlag;
+  bool showVersion = false;
   CLI::App cli{"Vantrel: a rope-linking physics puzzle game"};
+  cli.add_flag("--version", showVersion, "print the game's version and the versions of the libraries it runs on");
   cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames, fixed seed)");
   cli.add_option("--seconds", options.seconds, "headless: game seconds to run (default 5, or the script's end + 1)")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--data-dir", options.dataDir, "folder for saved progress (default: the user data folder)");
   cli.add_flag("--log", options.log, "print every debug log line to stdout");
   cli.add_option("--seed", options.seed, "random seed");
-  cli.add_option("--content", options.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--content", contentFlag, "content folder (default: share/vantrel of the installed game, else the source tree's)")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--level", options.level, "start straight into level N")->check(CLI::Range(1, 100));
   cli.add_option("--script", options.script, "headless: play script (JSON, see README)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", shots, "headless: TIME:FILE.png, a screenshot at that game time (repeatable)");
@@ -55,11 +77,18 @@ int main(int argc, char** argv) {
   verify->add_option("--levels", levelRange, "levels to check, A-B or N (default: every level file)");
   verify->add_option("--screenshots", verifyOptions.screenshotDir,
                      "folder to write Level_N_start.png and Level_N_win.png into");
-  verify->add_option("--content", verifyOptions.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  std::string verifyContentFlag;
+  verify->add_option("--content", verifyContentFlag, "content folder")->check(CLI::ExistingDirectory);
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
   CLI11_PARSE(cli, argc, argv);
+  if (showVersion) {
+    PrintVersion();
+    return 0;
+  }
 
   if (*verify) {
+    verifyOptions.contentDir = ContentFolder(verifyContentFlag.empty() ? contentFlag : verifyContentFlag, argv[0]);
+    if (verifyOptions.contentDir.empty()) return 2;
     if (!levelRange.empty()) {
       int a = 0;
       int b = 0;
@@ -78,6 +107,8 @@ int main(int argc, char** argv) {
     return vantrel::RunVerify(verifyOptions);
   }
 
+  options.contentDir = ContentFolder(contentFlag, argv[0]);
+  if (options.contentDir.empty()) return 2;
   for (const std::string& s : sets) {
     size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0) {
