@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   std::string verifyContentFlag;
   verify->add_option("--content", verifyContentFlag, "content folder")->check(CLI::ExistingDirectory);
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
+  verify->add_flag("--tap", verifyOptions.tap, "replay every solution as taps, with tap-to-draw on");
   CLI11_PARSE(cli, argc, argv);
   if (showVersion) {
     PrintVersion();

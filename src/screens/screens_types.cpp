@@ -57,7 +57,16 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
       .Field("musicDisableSprite", &UIController::musicDisableSprite)
       .Field("soundImage", &UIController::soundImage)
       .Field("soundEnableSprite", &UIController::soundEnableSprite)
-      .Field("soundDisableSprite", &UIController::soundDisableSprite);
+      .Field("soundDisableSprite", &UIController::soundDisableSprite)
+      .Field("tapToDrawImage", &UIController::tapToDrawImage)
+      .Field("tapToDrawEnableSprite", &UIController::tapToDrawEnableSprite)
+      .Field("tapToDrawDisableSprite", &UIController::tapToDrawDisableSprite)
+      .Field("reducedMotionImage", &UIController::reducedMotionImage)
+      .Field("reducedMotionEnableSprite", &UIController::reducedMotionEnableSprite)
+      .Field("reducedMotionDisableSprite", &UIController::reducedMotionDisableSprite)
+      .Field("largeHitRadiusImage", &UIController::largeHitRadiusImage)
+      .Field("largeHitRadiusEnableSprite", &UIController::largeHitRadiusEnableSprite)
+      .Field("largeHitRadiusDisableSprite", &UIController::largeHitRadiusDisableSprite);
 
   // Handlers the main scene binds to buttons.
   vt::HandlerTable& handlers = registry.handlers();
@@ -66,6 +75,9 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
   handlers.Add<UIController>("OnSettingButtonClick", &UIController::OnSettingButtonClick);
   handlers.Add<UIController>("OnMusicButtonClick", &UIController::OnMusicButtonClick);
   handlers.Add<UIController>("OnSoundButtonClick", &UIController::OnSoundButtonClick);
+  handlers.Add<UIController>("OnTapToDrawButtonClick", &UIController::OnTapToDrawButtonClick);
+  handlers.Add<UIController>("OnReducedMotionButtonClick", &UIController::OnReducedMotionButtonClick);
+  handlers.Add<UIController>("OnLargeHitRadiusButtonClick", &UIController::OnLargeHitRadiusButtonClick);
   handlers.Add<UIController>("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);
   handlers.Add<GamePlay>("OnClickSelectLevel", &GamePlay::OnClickSelectLevel);
   handlers.Add<GamePlay>("OnClickSelectLevelFromWinPopup", &GamePlay::OnClickSelectLevelFromWinPopup);
