@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "screens/game_play.h"
+#include "screens/keyboard_shortcuts.h"
 #include "screens/level_cell_view.h"
 #include "screens/list_level.h"
 #include "screens/lose_popup.h"
@@ -63,6 +64,9 @@ nlohmann::json DescribeScreens() {
   const SoundManager* sound = SoundManager::instance.Get();
   const vt::AudioSource* music = sound != nullptr ? sound->backgroundSound.Get() : nullptr;
   j["music"] = music != nullptr && music->clip && music->isPlaying() ? music->clip->name() : std::string();
+  const KeyboardShortcuts* keys = ui->gameObject().GetComponent<KeyboardShortcuts>();
+  j["quitPrompt"] = keys != nullptr && keys->quitPromptShown();
+  j["quit"] = ui->scene().time().quitRequested;
   const RateController* rate = RateController::instance.Get();
   const RatePopup* popup = rate != nullptr ? rate->ratePopup.Get() : nullptr;
   j["ratePopup"] = up(popup) && popup->container && popup->container->activeInHierarchy() &&
@@ -123,6 +127,7 @@ int RunHeadless(const AppOptions& options) {
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<float>(kFrame)));
     }
+    if (scene.time().quitRequested) break;  // the game closed itself
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }

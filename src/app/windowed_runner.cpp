@@ -121,6 +121,7 @@ int RunWindowed(const AppOptions& options) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     scene.Frame(dt);
+    if (scene.time().quitRequested) break;  // the player chose to quit (Esc on the main menu)
     if (paused) {
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     } else if (int fps = scene.time().targetFrameRate; fps > 0) {

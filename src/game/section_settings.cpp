@@ -17,6 +17,7 @@ constexpr std::string_view kMusicKey = "MusicKey";
 constexpr std::string_view kTapToDrawKey = "TapToDrawKey";
 constexpr std::string_view kReducedMotionKey = "ReducedMotionKey";
 constexpr std::string_view kLargeHitRadiusKey = "LargeHitRadiusKey";
+constexpr std::string_view kKeyHelpShownKey = "KeyHelpShownKey";
 
 // Bools are stored as the int 1 or 0; only an exact 1 reads as true, so a stray value (2, -1)
 // reads as false rather than as "set".
@@ -54,5 +55,8 @@ void SectionSettings::SetReducedMotion(bool value) { SetBool(kReducedMotionKey, 
 
 bool SectionSettings::LargeHitRadius() { return GetBool(kLargeHitRadiusKey, false); }
 void SectionSettings::SetLargeHitRadius(bool value) { SetBool(kLargeHitRadiusKey, value); }
+
+bool SectionSettings::KeyHelpShown() { return GetBool(kKeyHelpShownKey, false); }
+void SectionSettings::SetKeyHelpShown(bool value) { SetBool(kKeyHelpShownKey, value); }
 
 }  // namespace vantrel

@@ -42,6 +42,10 @@ class SectionSettings {
   static bool LargeHitRadius();
   static void SetLargeHitRadius(bool value);
 
+  // The keyboard's help line has been shown once.
+  static bool KeyHelpShown();
+  static void SetKeyHelpShown(bool value);
+
   // Callers keep level values within 0 ... TotalLevel; nothing here checks ranges.
   SectionSettings() = delete;
 };

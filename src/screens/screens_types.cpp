@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/game_play.h"
+#include "screens/keyboard_shortcuts.h"
 #include "screens/list_level.h"
 #include "screens/list_types.h"
 #include "screens/lose_popup.h"
@@ -18,6 +19,9 @@
 namespace vantrel {
 
 void RegisterScreensTypes(vt::TypeRegistry& registry) {
+  registry.Register<KeyboardShortcuts>("KeyboardShortcuts")
+      .Field("helpLine", &KeyboardShortcuts::helpLine)
+      .Field("quitPrompt", &KeyboardShortcuts::quitPrompt);
   registry.Register<GamePlay>("GamePlay").Field("levelName", &GamePlay::levelName);
   registry.Register<WinPopup>("WinPopup")
       .Field("container", &WinPopup::container)
@@ -79,6 +83,8 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
   handlers.Add<UIController>("OnReducedMotionButtonClick", &UIController::OnReducedMotionButtonClick);
   handlers.Add<UIController>("OnLargeHitRadiusButtonClick", &UIController::OnLargeHitRadiusButtonClick);
   handlers.Add<UIController>("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);
+  handlers.Add<KeyboardShortcuts>("OnQuitButtonClick", &KeyboardShortcuts::OnQuitButtonClick);
+  handlers.Add<KeyboardShortcuts>("OnStayButtonClick", &KeyboardShortcuts::OnStayButtonClick);
   handlers.Add<GamePlay>("OnClickSelectLevel", &GamePlay::OnClickSelectLevel);
   handlers.Add<GamePlay>("OnClickSelectLevelFromWinPopup", &GamePlay::OnClickSelectLevelFromWinPopup);
   handlers.Add<GamePlay>("OnClickSkipLevel", &GamePlay::OnClickSkipLevel);
