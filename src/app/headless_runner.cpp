@@ -74,6 +74,8 @@ nlohmann::json DescribeScreens() {
   return j;
 }
 
+}  // namespace
+
 void DumpState(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
   j["screens"] = DescribeScreens();
@@ -86,8 +88,6 @@ void DumpState(GameApp& app) {
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
-
-}  // namespace
 
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "app/headless_runner.h"
 #include "app/pointer_feed.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -136,6 +137,7 @@ int RunWindowed(const AppOptions& options) {
     window.Size(w, h);
     SaveWindowSize(sizeFile, w, h);
   }
+  if (options.dumpState) DumpState(app);
   return 0;
 }
 
