@@ -14,6 +14,8 @@ packages=(
   ffmpeg   # tools/make_promo_video.sh: the test promotion video
   openssl  # the network tests make their own certificates
   clang libclang-rt-14-dev
+  desktop-file-utils appstream
+  xvfb xauth xdotool imagemagick
 )
 
 SUDO=""

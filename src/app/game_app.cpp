@@ -5,6 +5,8 @@
 #include "app/user_data.h"
 #include "game/game_controller.h"
 #include "game/game_types.h"
+#include "platform/anim/skeleton_library.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
@@ -64,6 +66,14 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
   scene_->GetOrAddSystem<vt::TemplateSystem>().Attach(library_.get());
+  // Sprites, materials, sounds and skeletons come from the same content folder as the templates.
+  const std::filesystem::path content(options_.contentDir);
+  auto& render = vt::RenderSystem::Of(*scene_);
+  vt::RenderSettings renderSettings = render.settings();
+  renderSettings.contentRoot = content;
+  render.SetSettings(std::move(renderSettings));
+  scene_->GetOrAddSystem<vt::AudioSystem>().contentRoot = content;
+  scene_->GetOrAddSystem<vt::SkeletonLibrary>().contentRoot = content;
   auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
   services.adMediation = ads_.get();
   services.analytics = analytics_.get();

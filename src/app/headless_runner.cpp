@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/render/render_system.h"
 #include "screens/game_play.h"
+#include "screens/keyboard_shortcuts.h"
 #include "screens/level_cell_view.h"
 #include "screens/list_level.h"
 #include "screens/lose_popup.h"
@@ -66,6 +67,9 @@ nlohmann::json DescribeScreens() {
   const SoundManager* sound = SoundManager::instance.Get();
   const vt::AudioSource* music = sound != nullptr ? sound->backgroundSound.Get() : nullptr;
   j["music"] = music != nullptr && music->clip && music->isPlaying() ? music->clip->name() : std::string();
+  const KeyboardShortcuts* keys = ui->gameObject().GetComponent<KeyboardShortcuts>();
+  j["quitPrompt"] = keys != nullptr && keys->quitPromptShown();
+  j["quit"] = ui->scene().time().quitRequested;
   const RateController* rate = RateController::instance.Get();
   const RatePopup* popup = rate != nullptr ? rate->ratePopup.Get() : nullptr;
   j["ratePopup"] = up(popup) && popup->container && popup->container->activeInHierarchy() &&
@@ -73,12 +77,15 @@ nlohmann::json DescribeScreens() {
   return j;
 }
 
+}  // namespace
+
 void DumpState(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
   j["screens"] = DescribeScreens();
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;
+  j["content"] = app.options().contentDir;  // the content folder this run played from
   // Stored keys and values are the player's bytes: text that is not UTF-8 is shown with U+FFFD
   // in its place rather than refused.
   std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -86,8 +93,6 @@ void DumpState(GameApp& app) {
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }
-
-}  // namespace
 
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
@@ -131,6 +136,7 @@ int RunHeadless(const AppOptions& options) {
       std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                       std::chrono::duration<float>(kFrame)));
     }
+    if (scene.time().quitRequested) break;  // the game closed itself
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }

@@ -19,6 +19,7 @@
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
+#include "app/tap_script.h"
 #include "game/game_controller.h"
 #include "game/game_types.h"
 #include "game/section_settings.h"
@@ -96,6 +97,7 @@ AttemptResult Replay(int level, const nlohmann::json& actions, const std::string
   app.width = options.width;
   app.height = options.height;
   GameApp game(app);
+  if (options.tap) SectionSettings::SetTapToDraw(true);
   game.SetUpHeadlessDrawing(!shots.start.empty() || !shots.win.empty());
   auto& render = vt::RenderSystem::Of(game.scene());
   if (!game.LoadMainScene()) return Broken("the main scene did not load");
@@ -308,7 +310,8 @@ LevelReport VerifyLevel(int level, const VerifyOptions& options) {
     shots.start = (dir / (LevelName(level) + "_start.png")).string();
     shots.win = (dir / (LevelName(level) + "_win.png")).string();
   }
-  report.solution = Replay(level, *solution, LevelName(level) + " solution", options, shots);
+  report.solution = Replay(level, options.tap ? TapScriptFromActions(*solution) : *solution,
+                           LevelName(level) + " solution", options, shots);
 
   const nlohmann::json* attempts = nullptr;
   if (auto meta = data.find("meta"); meta != data.end() && meta->is_object()) {

@@ -19,6 +19,7 @@ struct VerifyOptions {
   int width = 720;
   int height = 1280;
   bool log = false;          // echo the game's debug log
+  bool tap = false;          // tap-to-draw on, and each solution replayed as taps (tap_script.h)
 };
 
 // How one replay ended.

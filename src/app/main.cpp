@@ -10,11 +10,13 @@
 
 #include "app/app_options.h"
 #include "app/gear_command.h"
+#include "app/content_location.h"
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
 #include "app/stop_signal.h"
 #include "app/windowed_runner.h"
 #include "platform/content/resource_path.h"
+#include "platform/library_versions.h"
 
 namespace {
 
@@ -58,6 +60,22 @@ int FlagError(const std::string& line) {
   return 2;
 }
 
+void PrintVersion() {
+  std::printf("vantrel %s\n", VANTREL_VERSION);
+  for (const auto& [name, version] : vt::LibraryVersions()) std::printf("  %s %s\n", name.c_str(), version.c_str());
+}
+
+// The content folder of this run: --content, the installed share/vantrel, or the build's source
+// tree; empty (after one line saying where it looked) when there is none.
+std::string ContentFolder(const std::string& flag, const char* argv0) {
+  vantrel::ContentLocation found = vantrel::FindContentFolder(flag, vantrel::RunningExecutable(argv0));
+  if (!found.folder.empty()) return found.folder.string();
+  std::string where;
+  for (const auto& p : found.tried) where += (where.empty() ? "" : ", ") + p.string();
+  std::fprintf(stderr, "vantrel: no content folder found (looked in %s); give one with --content DIR\n", where.c_str());
+  return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,13 +84,17 @@ int main(int argc, char** argv) {
   std::string size;
   std::vector<std::string> sets;
   std::string secondsText;
+  std::string contentFlag;
+  bool showVersion = false;
   CLI::App cli{"Vantrel: a rope-linking physics puzzle game"};
+  cli.add_flag("--version", showVersion, "print the game's version and the versions of the libraries it runs on");
   cli.add_flag("--headless", options.headless, "run without a window (fixed 1/60 s frames, fixed seed)");
   cli.add_option("--seconds", secondsText, "headless: game seconds to run (default 5, or the script's end + 1)");
   cli.add_option("--data-dir", options.dataDir, "folder for saved progress (default: the user data folder)");
   cli.add_flag("--log", options.log, "print every debug log line to stdout");
   cli.add_option("--seed", options.seed, "random seed");
-  cli.add_option("--content", options.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  cli.add_option("--content", contentFlag, "content folder (default: share/vantrel of the installed game, else the source tree's)")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--level", options.level, "start straight into level N")->check(CLI::Range(1, 100));
   cli.add_option("--script", options.script, "headless: play script (JSON, see README)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", shots, "headless: TIME:FILE.png, a screenshot at that game time (repeatable)");
@@ -87,16 +109,24 @@ int main(int argc, char** argv) {
   verify->add_option("--levels", levelRange, "levels to check, A-B or N (default: every level file)");
   verify->add_option("--screenshots", verifyOptions.screenshotDir,
                      "folder to write Level_N_start.png and Level_N_win.png into");
-  verify->add_option("--content", verifyOptions.contentDir, "content folder")->check(CLI::ExistingDirectory);
+  std::string verifyContentFlag;
+  verify->add_option("--content", verifyContentFlag, "content folder")->check(CLI::ExistingDirectory);
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
   vantrel::GearCommandOptions gearOptions;
   CLI::App* gear = vantrel::AddGearCommand(cli, gearOptions);
+  verify->add_flag("--tap", verifyOptions.tap, "replay every solution as taps, with tap-to-draw on");
   // One line naming the flag (CLI11's default adds a second line about --help).
   cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "vantrel: " + std::string(e.what()) + "\n"; });
   CLI11_PARSE(cli, argc, argv);
+  if (showVersion) {
+    PrintVersion();
+    return 0;
+  }
   if (*gear) return vantrel::RunGearCommand(gearOptions);
 
   if (*verify) {
+    verifyOptions.contentDir = ContentFolder(verifyContentFlag.empty() ? contentFlag : verifyContentFlag, argv[0]);
+    if (verifyOptions.contentDir.empty()) return 2;
     if (!levelRange.empty()) {
       int a = 0;
       int b = 0;
@@ -115,6 +145,8 @@ int main(int argc, char** argv) {
     return vantrel::RunVerify(verifyOptions);
   }
 
+  options.contentDir = ContentFolder(contentFlag, argv[0]);
+  if (options.contentDir.empty()) return 2;
   for (const std::string& s : sets) {
     size_t eq = s.find('=');
     if (eq == std::string::npos || eq == 0) {

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/game_app.h"
+#include "app/headless_runner.h"
 #include "app/pointer_feed.h"
 #include "app/window_size.h"
 #include "platform/audio/audio_system.h"
@@ -92,6 +93,7 @@ int RunWindowed(const AppOptions& options) {
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
     scene.Frame(dt);
+    if (scene.time().quitRequested) break;  // the player chose to quit (Esc on the main menu)
     if (paused) {
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     } else if (int fps = scene.time().targetFrameRate; fps > 0) {
@@ -106,6 +108,7 @@ int RunWindowed(const AppOptions& options) {
     window.Size(w, h);
     SaveWindowSize(sizeFile, w, h);
   }
+  if (options.dumpState) DumpState(app);
   return 0;
 }
 

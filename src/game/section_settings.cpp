@@ -16,6 +16,10 @@ constexpr std::string_view kFirstOpenKey = "FirstOpenKey";
 constexpr std::string_view kWinAllKey = "WinAllKey";
 constexpr std::string_view kSoundKey = "SoundKey";
 constexpr std::string_view kMusicKey = "MusicKey";
+constexpr std::string_view kTapToDrawKey = "TapToDrawKey";
+constexpr std::string_view kReducedMotionKey = "ReducedMotionKey";
+constexpr std::string_view kLargeHitRadiusKey = "LargeHitRadiusKey";
+constexpr std::string_view kKeyHelpShownKey = "KeyHelpShownKey";
 
 // Bools are stored as the int 1 or 0; only an exact 1 reads as true, so a stray value (2, -1)
 // reads as false rather than as "set".
@@ -57,5 +61,17 @@ void SectionSettings::SetSoundEnable(bool value) { SetBool(kSoundKey, value); }
 
 bool SectionSettings::MusicEnable() { return GetBool(kMusicKey, true); }
 void SectionSettings::SetMusicEnable(bool value) { SetBool(kMusicKey, value); }
+
+bool SectionSettings::TapToDraw() { return GetBool(kTapToDrawKey, false); }
+void SectionSettings::SetTapToDraw(bool value) { SetBool(kTapToDrawKey, value); }
+
+bool SectionSettings::ReducedMotion() { return GetBool(kReducedMotionKey, false); }
+void SectionSettings::SetReducedMotion(bool value) { SetBool(kReducedMotionKey, value); }
+
+bool SectionSettings::LargeHitRadius() { return GetBool(kLargeHitRadiusKey, false); }
+void SectionSettings::SetLargeHitRadius(bool value) { SetBool(kLargeHitRadiusKey, value); }
+
+bool SectionSettings::KeyHelpShown() { return GetBool(kKeyHelpShownKey, false); }
+void SectionSettings::SetKeyHelpShown(bool value) { SetBool(kKeyHelpShownKey, value); }
 
 }  // namespace vantrel

@@ -31,6 +31,21 @@ class SectionSettings {
   static bool MusicEnable();
   static void SetMusicEnable(bool value);
 
+  // Accessibility, in the settings group. Tap-to-draw: the rope is also laid by tapping its
+  // start point, the points it should pass and its end point. Reduced motion: no confetti,
+  // shakes or pulsing, and shorter fades. Large hit radius: a press near a linked point counts
+  // as on it.
+  static bool TapToDraw();
+  static void SetTapToDraw(bool value);
+  static bool ReducedMotion();
+  static void SetReducedMotion(bool value);
+  static bool LargeHitRadius();
+  static void SetLargeHitRadius(bool value);
+
+  // The keyboard's help line has been shown once.
+  static bool KeyHelpShown();
+  static void SetKeyHelpShown(bool value);
+
   // Callers keep level values within 0 ... TotalLevel. A stored level outside 1 ... TotalLevel
   // (damage, an edited file) reads as the nearest level in range, with one warning.
   SectionSettings() = delete;

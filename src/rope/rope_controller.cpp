@@ -1,11 +1,13 @@
 #include "rope/rope_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 
 #include "game/game_controller.h"
 #include "game/level.h"
+#include "game/section_settings.h"
 #include "game/task_util.h"
 #include "items/init_outline.h"
 #include "items/item_pull.h"
@@ -111,6 +113,8 @@ void RopeController::Start() {
   }
   pieceSave.clear();
   countPiece = 0;
+  tapToDraw_ = SectionSettings::TapToDraw();
+  largeHitRadius_ = SectionSettings::LargeHitRadius();
 }
 
 void RopeController::Update() {
@@ -127,15 +131,26 @@ void RopeController::Update() {
   const vt::Vec2 screen = input.mousePosition();
   mousePos = camera->ScreenToWorldPoint({screen.x, screen.y, 0.0f}).xy();
 
-  if (input.GetMouseButtonDown(kPointer) && !isMousePressed && !InputUtil::CheckTouchUI(scene())) {
+  if (tapLaying_) {
+    LayTapPath(input);
+  } else if (input.GetMouseButtonDown(kPointer) && !isMousePressed && !InputUtil::CheckTouchUI(scene())) {
     Press();
+    if (tapToDraw_ && isMousePressed) {
+      tapPending_ = true;
+      tapPressScreen_ = screen;
+    }
   } else if (input.GetMouseButton(kPointer) && isMousePressed) {
-    Drag();
+    // With tap-to-draw a press that has not moved yet may still be a tap; once it moves it is a
+    // drag like any other.
+    if (!tapPending_ || vt::Vec2::Distance(screen, tapPressScreen_) > kTapSlopPixels) {
+      tapPending_ = false;
+      Drag();
+    }
   } else if (input.GetMouseButtonUp(kPointer) && isMousePressed) {
-    isMousePressed = false;
-    if (!endLinkedPoint) {
-      ResetRope();
-      SetPointMaterial(startLinkedPoint.Get(), spritesDefault);
+    if (tapPending_) {
+      BeginTapPath();
+    } else {
+      Release();
     }
   }
 
@@ -151,6 +166,67 @@ void RopeController::Press() {
   if (frontEndInit) frontEndInit->transform().SetPosition(start->transform().position());
   if (backEndInit && frontEndInit) backEndInit->transform().SetPosition(frontEndInit->transform().position());
   SetPointMaterial(start, spritesHighlight);
+}
+
+void RopeController::Release() {
+  isMousePressed = false;
+  if (!endLinkedPoint) {
+    ResetRope();
+    SetPointMaterial(startLinkedPoint.Get(), spritesDefault);
+  }
+}
+
+// ---- tap-to-draw ----
+
+void RopeController::BeginTapPath() {
+  tapPending_ = false;
+  tapLaying_ = true;
+  tapTargets_.clear();
+  const vt::GameObject* back = backEndInit.Get();
+  tapCursor_ = back != nullptr ? back->transform().position().xy() : mousePos;
+}
+
+void RopeController::EndTapPath() {
+  tapLaying_ = false;
+  tapTargets_.clear();
+}
+
+void RopeController::LayTapPath(const vt::Input& input) {
+  // Linked, or stopped by a trap: the path is over.
+  if (!isMousePressed) {
+    EndTapPath();
+    return;
+  }
+  if (input.GetMouseButtonDown(kPointer) && !InputUtil::CheckTouchUI(scene())) {
+    const LinkedPoint* start = startLinkedPoint.Get();
+    const vt::Collider2D* startCollider = start != nullptr ? start->GetComponent<vt::Collider2D>() : nullptr;
+    bool onStart = false;
+    for (vt::Collider2D* collider : CollidersNear(mousePos)) onStart = onStart || collider == startCollider;
+    if (onStart) {
+      // A tap on the start point takes the rope back, as a release in empty space would.
+      EndTapPath();
+      Release();
+      return;
+    }
+    tapTargets_.push_back(mousePos);
+  }
+  if (tapTargets_.empty()) return;
+  // The back end travels along the tapped points as a drag would carry it, frame by frame.
+  float step = kTapLaySpeed * scene().time().deltaTime;
+  while (step > 0.0f && !tapTargets_.empty()) {
+    const vt::Vec2 target = tapTargets_.front();
+    const float left = vt::Vec2::Distance(tapCursor_, target);
+    if (left <= step) {
+      tapCursor_ = target;
+      tapTargets_.erase(tapTargets_.begin());
+      break;  // one target reached per frame, so every tapped point is visited by the drag
+    }
+    tapCursor_ = tapCursor_ + (target - tapCursor_) * (step / left);
+    step = 0.0f;
+  }
+  mousePos = tapCursor_;
+  Drag();
+  if (!isMousePressed) EndTapPath();
 }
 
 void RopeController::Drag() {
@@ -190,8 +266,25 @@ LinkedPoint* RopeController::LinkedPointAt(vt::Collider2D& collider) {
   return point;
 }
 
+std::vector<vt::Collider2D*> RopeController::CollidersNear(vt::Vec2 pos) {
+  vt::Physics2DWorld& world = vt::Physics2DWorld::Of(scene());
+  std::vector<vt::Collider2D*> found = world.OverlapPoint(pos);
+  if (!largeHitRadius_) return found;
+  // Two rings of eight samples, the inner one first: the nearest point around the pointer wins.
+  constexpr int kDirections = 8;
+  for (float radius : {kLargeHitRadius * 0.5f, kLargeHitRadius}) {
+    for (int i = 0; i < kDirections; ++i) {
+      const float angle = static_cast<float>(i) * 2.0f * vt::kPi / static_cast<float>(kDirections);
+      for (vt::Collider2D* c : world.OverlapPoint(pos + vt::Vec2{std::cos(angle), std::sin(angle)} * radius)) {
+        if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+      }
+    }
+  }
+  return found;
+}
+
 LinkedPoint* RopeController::GetStartLinkedPoint(vt::Vec2 pos) {
-  for (vt::Collider2D* collider : vt::Physics2DWorld::Of(scene()).OverlapPoint(pos)) {
+  for (vt::Collider2D* collider : CollidersNear(pos)) {
     LinkedPoint* point = LinkedPointAt(*collider);
     if (point == nullptr) continue;
     startLinkedPoint = point;
@@ -204,7 +297,7 @@ LinkedPoint* RopeController::GetStartLinkedPoint(vt::Vec2 pos) {
 LinkedPoint* RopeController::GetEndLinkedPoint(vt::Vec2 pos) {
   const LinkedPoint* start = startLinkedPoint.Get();
   const vt::Collider2D* startCollider = start != nullptr ? start->GetComponent<vt::Collider2D>() : nullptr;
-  for (vt::Collider2D* collider : vt::Physics2DWorld::Of(scene()).OverlapPoint(pos)) {
+  for (vt::Collider2D* collider : CollidersNear(pos)) {
     if (collider == startCollider) continue;  // a drag never ends on its own start point
     LinkedPoint* point = LinkedPointAt(*collider);
     if (point == nullptr) continue;

@@ -19,6 +19,7 @@
 namespace vt {
 class Collider2D;
 class GameObject;
+class Input;
 class Material;
 class MeshRenderer;
 class Rope;
@@ -62,6 +63,14 @@ class RopeController : public vt::Component {
   bool isAnchorByFrontEnd = false;          // anchored at its front end (the static end is the front)
   bool fallingFail = false;                 // a hang or pull rope was made straight
 
+  // Tap-to-draw: world units per second at which the rope's back end travels to each tapped
+  // point (about as fast as a brisk drag). A press that moves no more than kTapSlopPixels
+  // before its release is a tap.
+  static constexpr float kTapLaySpeed = 10.0f;
+  static constexpr float kTapSlopPixels = 12.0f;
+  // Large hit radius: world units around the pointer within which a linked point is found.
+  static constexpr float kLargeHitRadius = 0.5f;
+
   // Casts the rope's pieces against the "Trap" layer (every frame while dragging).
   void CheckTrap();
   // Forgets a highlighted object (called by the wrap highlight when it is removed).
@@ -84,6 +93,15 @@ class RopeController : public vt::Component {
   // The steps of a frame and of a link.
   void Press();
   void Drag();
+  void Release();
+  // Tap-to-draw: after a tap on the start point the rope stays, and each later tap adds a point
+  // the back end travels to, by the drag path (Drag), until it lands on an end point. A tap on
+  // the start point takes the rope back.
+  void BeginTapPath();
+  void LayTapPath(const vt::Input& input);
+  void EndTapPath();
+  // Colliders at `pos`, then (with the large hit radius) those around it, nearest ring first.
+  std::vector<vt::Collider2D*> CollidersNear(vt::Vec2 pos);
   void OnBackEndArrived();  // the 0.1 s snap onto the end point has finished
   // The LinkedPoint of a collider tagged "LinkedPoint"; null for any other collider.
   LinkedPoint* LinkedPointAt(vt::Collider2D& collider);
@@ -105,6 +123,17 @@ class RopeController : public vt::Component {
   bool checkAnchor = false;
   std::vector<vt::Ref<vt::GameObject>> anchorSave;
   bool isCheckedTrap = false;
+
+  // Settings read when the level starts.
+  bool tapToDraw_ = false;
+  bool largeHitRadius_ = false;
+  // Tap-to-draw: a press on the start point that may still turn out to be a tap; the back end
+  // being laid along tapped points, its position and the points still to reach.
+  bool tapPending_ = false;
+  vt::Vec2 tapPressScreen_{};
+  bool tapLaying_ = false;
+  vt::Vec2 tapCursor_{};
+  std::vector<vt::Vec2> tapTargets_;
 
   vt::Ref<vt::SkeletonAnimation> effectTrap_;  // the trap-hit effect being listened to
   uint64_t effectListener_ = 0;                // its completion subscription; 0 for none

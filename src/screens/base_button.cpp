@@ -1,5 +1,6 @@
 #include "screens/base_button.h"
 
+#include "game/section_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween_manager.h"
@@ -11,6 +12,11 @@ void BaseButton::ButtonClick() {
   if (isAnimRun) return;
   if (isSound) {
     if (SoundManager* sound = SoundManager::instance.Get()) sound->PlayAudioClip(sound->mainButton);
+  }
+  if (SectionSettings::ReducedMotion()) {
+    // No grow-and-return: the action runs at once.
+    completedAnimCallback.Invoke();
+    return;
   }
   isAnimRun = true;
   const vt::Vec3 scale = transform().localScale();

@@ -9,6 +9,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "screens/game_play.h"
+#include "screens/keyboard_shortcuts.h"
 #include "screens/list_level.h"
 #include "screens/list_types.h"
 #include "screens/lose_popup.h"
@@ -19,6 +20,9 @@
 namespace vantrel {
 
 void RegisterScreensTypes(vt::TypeRegistry& registry) {
+  registry.Register<KeyboardShortcuts>("KeyboardShortcuts")
+      .Field("helpLine", &KeyboardShortcuts::helpLine)
+      .Field("quitPrompt", &KeyboardShortcuts::quitPrompt);
   registry.Register<GamePlay>("GamePlay").Field("levelName", &GamePlay::levelName);
   registry.Register<WinPopup>("WinPopup")
       .Field("container", &WinPopup::container)
@@ -61,7 +65,16 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
       .Field("musicDisableSprite", &UIController::musicDisableSprite)
       .Field("soundImage", &UIController::soundImage)
       .Field("soundEnableSprite", &UIController::soundEnableSprite)
-      .Field("soundDisableSprite", &UIController::soundDisableSprite);
+      .Field("soundDisableSprite", &UIController::soundDisableSprite)
+      .Field("tapToDrawImage", &UIController::tapToDrawImage)
+      .Field("tapToDrawEnableSprite", &UIController::tapToDrawEnableSprite)
+      .Field("tapToDrawDisableSprite", &UIController::tapToDrawDisableSprite)
+      .Field("reducedMotionImage", &UIController::reducedMotionImage)
+      .Field("reducedMotionEnableSprite", &UIController::reducedMotionEnableSprite)
+      .Field("reducedMotionDisableSprite", &UIController::reducedMotionDisableSprite)
+      .Field("largeHitRadiusImage", &UIController::largeHitRadiusImage)
+      .Field("largeHitRadiusEnableSprite", &UIController::largeHitRadiusEnableSprite)
+      .Field("largeHitRadiusDisableSprite", &UIController::largeHitRadiusDisableSprite);
 
   // Handlers the main scene binds to buttons.
   vt::HandlerTable& handlers = registry.handlers();
@@ -70,7 +83,12 @@ void RegisterScreensTypes(vt::TypeRegistry& registry) {
   handlers.Add<UIController>("OnSettingButtonClick", &UIController::OnSettingButtonClick);
   handlers.Add<UIController>("OnMusicButtonClick", &UIController::OnMusicButtonClick);
   handlers.Add<UIController>("OnSoundButtonClick", &UIController::OnSoundButtonClick);
+  handlers.Add<UIController>("OnTapToDrawButtonClick", &UIController::OnTapToDrawButtonClick);
+  handlers.Add<UIController>("OnReducedMotionButtonClick", &UIController::OnReducedMotionButtonClick);
+  handlers.Add<UIController>("OnLargeHitRadiusButtonClick", &UIController::OnLargeHitRadiusButtonClick);
   handlers.Add<UIController>("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);
+  handlers.Add<KeyboardShortcuts>("OnQuitButtonClick", &KeyboardShortcuts::OnQuitButtonClick);
+  handlers.Add<KeyboardShortcuts>("OnStayButtonClick", &KeyboardShortcuts::OnStayButtonClick);
   handlers.Add<GamePlay>("OnClickSelectLevel", &GamePlay::OnClickSelectLevel);
   handlers.Add<GamePlay>("OnClickSelectLevelFromWinPopup", &GamePlay::OnClickSelectLevelFromWinPopup);
   handlers.Add<GamePlay>("OnClickSkipLevel", &GamePlay::OnClickSkipLevel);

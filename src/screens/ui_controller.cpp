@@ -41,6 +41,7 @@ void UIController::OnDestroy() {
 void UIController::Start() {
   UpdateSoundState();
   UpdateMusicState();
+  UpdateAccessibilityState();
 
   GameController* game = GameController::instance.Get();
   if (SectionSettings::FirstOpen()) {
@@ -68,11 +69,13 @@ void UIController::Start() {
 
 // ---- full-screen fade ----
 
+float UIController::FadeSeconds() { return SectionSettings::ReducedMotion() ? kReducedFadeSeconds : kFadeSeconds; }
+
 void UIController::StartFadeScreen(Callback callback) {
   vt::Image* image = fadeScreen.Get();
   if (image == nullptr) {
     // No cover to show: the change still happens when the screen would have been covered.
-    TaskUtil::Delay(*this, std::move(callback), kFadeSeconds);
+    TaskUtil::Delay(*this, std::move(callback), FadeSeconds());
     return;
   }
   image->gameObject().SetActive(true);
@@ -83,7 +86,7 @@ void UIController::StartFadeScreen(Callback callback) {
     EndFadeScreen();
     if (callback) callback();
   };
-  scene().GetOrAddSystem<vt::TweenManager>().Fade(*image, 1.0f, kFadeSeconds, std::move(def));
+  scene().GetOrAddSystem<vt::TweenManager>().Fade(*image, 1.0f, FadeSeconds(), std::move(def));
 }
 
 void UIController::EndFadeScreen() {
@@ -94,7 +97,7 @@ void UIController::EndFadeScreen() {
   def.onComplete = [cover = fadeScreen] {
     if (cover) cover->gameObject().SetActive(false);
   };
-  scene().GetOrAddSystem<vt::TweenManager>().Fade(*image, 0.0f, kFadeSeconds, std::move(def));
+  scene().GetOrAddSystem<vt::TweenManager>().Fade(*image, 0.0f, FadeSeconds(), std::move(def));
 }
 
 // ---- logo ----
@@ -247,12 +250,38 @@ void UIController::UpdateSoundState() {
   image->sprite = on ? soundEnableSprite : soundDisableSprite;
 }
 
+// ---- accessibility toggles ----
+
+void UIController::OnTapToDrawButtonClick() {
+  SectionSettings::SetTapToDraw(!SectionSettings::TapToDraw());
+  UpdateAccessibilityState();
+}
+
+void UIController::OnReducedMotionButtonClick() {
+  SectionSettings::SetReducedMotion(!SectionSettings::ReducedMotion());
+  UpdateAccessibilityState();
+}
+
+void UIController::OnLargeHitRadiusButtonClick() {
+  SectionSettings::SetLargeHitRadius(!SectionSettings::LargeHitRadius());
+  UpdateAccessibilityState();
+}
+
+void UIController::UpdateAccessibilityState() {
+  auto show = [](const vt::Ref<vt::Image>& image, bool on, const vt::Sprite& enable, const vt::Sprite& disable) {
+    if (vt::Image* i = image.Get()) i->sprite = on ? enable : disable;
+  };
+  show(tapToDrawImage, SectionSettings::TapToDraw(), tapToDrawEnableSprite, tapToDrawDisableSprite);
+  show(reducedMotionImage, SectionSettings::ReducedMotion(), reducedMotionEnableSprite, reducedMotionDisableSprite);
+  show(largeHitRadiusImage, SectionSettings::LargeHitRadius(), largeHitRadiusEnableSprite, largeHitRadiusDisableSprite);
+}
+
 // ---- dim panel ----
 
 void UIController::FadeInPanel() {
   if (!panelPopup) return;
   panelPopup->gameObject().SetActive(true);
-  StartRoutine(FadeIn(kPanelAlpha, panelPopup, kPanelSeconds, nullptr));
+  StartRoutine(FadeIn(kPanelAlpha, panelPopup, SectionSettings::ReducedMotion() ? kReducedPanelSeconds : kPanelSeconds, nullptr));
 }
 
 void UIController::FadeInPanelForLoading() {
@@ -264,7 +293,7 @@ void UIController::FadeInPanelForLoading() {
 void UIController::FadeOutPanel() {
   if (!panelPopup) return;
   vt::Ref<vt::Image> panel = panelPopup;
-  StartRoutine(FadeOut(panel, kPanelSeconds, [panel] {
+  StartRoutine(FadeOut(panel, SectionSettings::ReducedMotion() ? kReducedPanelSeconds : kPanelSeconds, [panel] {
     if (panel) panel->gameObject().SetActive(false);
   }));
 }

@@ -34,6 +34,9 @@ class UIController : public vt::Component {
  public:
   // Seconds the fade takes to cover the screen, and again to uncover it.
   static constexpr float kFadeSeconds = 0.45f;
+  // The same with reduced motion, and the dim panel's fades then.
+  static constexpr float kReducedFadeSeconds = 0.15f;
+  static constexpr float kReducedPanelSeconds = 0.1f;
   // Seconds the settings group's "In" / "Out" presets are given to finish; presses meanwhile
   // are ignored.
   static constexpr float kSettingAnimSeconds = 0.5f;
@@ -70,6 +73,16 @@ class UIController : public vt::Component {
   vt::Ref<vt::Image> soundImage;
   vt::Sprite soundEnableSprite;
   vt::Sprite soundDisableSprite;
+  // The accessibility toggles of the settings group: icon, and its look when on and off.
+  vt::Ref<vt::Image> tapToDrawImage;
+  vt::Sprite tapToDrawEnableSprite;
+  vt::Sprite tapToDrawDisableSprite;
+  vt::Ref<vt::Image> reducedMotionImage;
+  vt::Sprite reducedMotionEnableSprite;
+  vt::Sprite reducedMotionDisableSprite;
+  vt::Ref<vt::Image> largeHitRadiusImage;
+  vt::Sprite largeHitRadiusEnableSprite;
+  vt::Sprite largeHitRadiusDisableSprite;
 
   // ---- runtime state ----
   bool settingGroupShowing = false;  // the settings group is expanded
@@ -96,6 +109,13 @@ class UIController : public vt::Component {
   void OnSettingButtonClick();
   void OnMusicButtonClick();
   void OnSoundButtonClick();
+  // Accessibility toggles; each flips and stores its setting (levels loaded after it use it).
+  void OnTapToDrawButtonClick();
+  void OnReducedMotionButtonClick();
+  void OnLargeHitRadiusButtonClick();
+
+  // Seconds of each half of the full-screen fade: shorter with reduced motion.
+  static float FadeSeconds();
 
   // Settings group collapsed at once (every button at scale 0).
   void ResetZoomSetting();
@@ -118,6 +138,7 @@ class UIController : public vt::Component {
   void ZoomOutSetting();
   void UpdateMusicState();
   void UpdateSoundState();
+  void UpdateAccessibilityState();
   void RestartSettingPresets(const char* id);
   vt::Routine FadeIn(float target, vt::Ref<vt::Image> image, float time, Callback callback);
   vt::Routine FadeOut(vt::Ref<vt::Image> image, float time, Callback onComplete);

@@ -39,6 +39,7 @@ void WinPopup::OnOpen() {
   vt::Ref<WinPopup> self(this);
   PopupShow::ShowLevel(scene(), posShowLevel.Get(), vt::Ease::Linear, [self] {
     if (!self) return;
+    if (SectionSettings::ReducedMotion()) return;  // no confetti
     for (const vt::Ref<vt::ParticleSystem>& fx : self->fxWin) {
       if (fx) fx->Play(true);
     }

@@ -86,6 +86,17 @@ class Script {
     now_ += kFadeCover;
     return *this;
   }
+  // A key pressed and released (in the window: the keyboard).
+  Script& Key(const std::string& key) {
+    actions_.push_back({{"t", now_}, {"action", "key"}, {"key", key}});
+    return *this;
+  }
+  // A key whose screen change goes behind the fade; ends at the change.
+  Script& KeyThroughFade(const std::string& key) {
+    Key(key);
+    now_ += kFadeCover;
+    return *this;
+  }
   Script& WaitFor(const std::string& path) {
     actions_.push_back({{"t", now_}, {"action", "wait"}, {"path", path}, {"timeout", kWaitTimeout}});
     return *this;
@@ -155,6 +166,8 @@ struct Expect {
   bool ratePopup = false;
   std::vector<const char*> analytics = {};  // event names sent, in this order
   Hint hint = Hint::Unchecked;
+  bool quitPrompt = false;  // the main menu's quit question is up
+  bool quit = false;        // the game asked to close
 };
 
 struct Flow {
@@ -234,6 +247,8 @@ TEST_P(ScreenFlow, EndsOnTheRightScreenWithTheRightProgress) {
     EXPECT_EQ(state["screens"][screen].get<bool>(), std::string(screen) == want.screen) << screen << " in " << dump;
   }
   EXPECT_EQ(state["screens"]["ratePopup"].get<bool>(), want.ratePopup) << dump;
+  EXPECT_EQ(state["screens"]["quitPrompt"].get<bool>(), want.quitPrompt) << dump;
+  EXPECT_EQ(state["screens"]["quit"].get<bool>(), want.quit) << dump;
   if (want.level == nullptr) {
     EXPECT_TRUE(state["level"].is_null()) << dump;
   } else if (*want.level != '\0') {
@@ -507,11 +522,56 @@ const Flow kRate[] = {
 
 std::string FlowName(const ::testing::TestParamInfo<Flow>& info) { return info.param.name; }
 
+// The keyboard: each key does what its button does on the screen in front, and nothing where it
+// means nothing.
+const Flow kKeys[] = {
+    {"EscInPlayOpensTheList", {1}, {}, {}, [](Script& s) { s.After(0.5).KeyThroughFade("escape").After(0.5); },
+     {.screen = "levelList", .level = nullptr, .state = "Menu", .store = {{"KeyHelpShownKey", "1"}}}},
+    {"EscOnTheListGoesBackToTheMenu", {1}, LaterStart(1, 1), {},
+     [](Script& s) {
+       s.After(0.5).ClickThroughFade("Main/Menu/MenuCanvas/LevelList").After(0.6).KeyThroughFade("escape").After(0.5);
+     },
+     {.screen = "menu", .level = nullptr, .state = "Menu"}},
+    {"EscOnTheMenuAsksBeforeQuitting", {1}, LaterStart(1, 1), {}, [](Script& s) { s.After(0.5).Key("escape").After(0.3); },
+     {.screen = "menu", .level = nullptr, .quitPrompt = true}},
+    {"EscAgainQuits", {1}, LaterStart(1, 1), {},
+     [](Script& s) { s.After(0.5).Key("escape").After(0.3).Key("escape").After(0.5); },
+     {.screen = "menu", .level = nullptr, .quitPrompt = true, .quit = true}},
+    {"StayKeepsTheMenu", {1}, LaterStart(1, 1), {},
+     [](Script& s) { s.After(0.5).Key("escape").After(0.3).Click("Main/Canvas/QuitPrompt/Panel/Stay").After(0.3); },
+     {.screen = "menu", .level = nullptr}},
+    {"EscOnTheWinPopupReplaysTheLevel", {1, 2}, {}, {},
+     [](Script& s) { s.Win().KeyThroughFade("escape").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_1", .state = "Play", .log = {"Complete 01", "Load Level 01"}}},
+    {"NOnTheWinPopupLoadsTheNextLevel", {1, 2}, {}, {}, [](Script& s) { s.Win().KeyThroughFade("n").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_2", .state = "Play", .log = {"Complete 01", "Load Level 02"}}},
+    {"ROnTheWinPopupReplaysTheLevel", {1, 2}, {}, {}, [](Script& s) { s.Win().KeyThroughFade("r").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_1", .state = "Play", .log = {"Complete 01", "Load Level 01"}}},
+    {"EscOnTheLosePopupReplaysTheLevel", {1}, {}, {}, [](Script& s) { s.Lose().KeyThroughFade("escape").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_1", .state = "Play", .log = {"Fail 01", "Load Level 01"}}},
+    {"ROnTheLosePopupReplaysTheLevel", {1}, {}, {}, [](Script& s) { s.Lose().KeyThroughFade("r").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_1", .state = "Play", .log = {"Fail 01", "Load Level 01"}}},
+    {"NOnTheLosePopupDoesNothing", {1, 2}, {}, {}, [](Script& s) { s.Lose().Key("n").After(1.0); },
+     {.screen = "losePopup", .level = "Level_1"}},
+    {"RInPlayReplaysTheLevel", {1}, {}, {}, [](Script& s) { s.After(0.5).KeyThroughFade("r").After(0.5); },
+     {.screen = "gamePlay", .level = "Level_1", .state = "Play", .log = {"Load Level 01", "Load Level 01"}}},
+    {"HShowsTheHintAfterTheVideo", {1, 3}, LaterStart(3, 3), {"--level", "3", "--set", "services.houseAdSeconds=0.2"},
+     [](Script& s) { s.After(0.5).Key("h").WaitForTheVideo("Main/Levels/Level_3/Hint").After(0.3); },
+     {.screen = "gamePlay", .level = "Level_3", .state = "Play",
+      .log = {"house ad: rewarded video for 'RewardedVideo' watched to the end; reward granted", "Watch Hint 03"},
+      .hint = Hint::Shown}},
+    // While a won level plays its end the keys wait, as the bar's buttons do.
+    {"EscWhileTheLevelEndsDoesNothing", {1, 2}, {}, {},
+     [](Script& s) { s.WinSequence("Level_1").After(0.1).Key("escape").WaitFor(kWinPopup).After(0.5); },
+     {.screen = "winPopup", .level = "Level_1"}},
+};
+
 INSTANTIATE_TEST_SUITE_P(Start, ScreenFlow, ::testing::ValuesIn(kStarts), FlowName);
 INSTANTIATE_TEST_SUITE_P(MenuAndList, ScreenFlow, ::testing::ValuesIn(kMenuAndList), FlowName);
 INSTANTIATE_TEST_SUITE_P(InGameBar, ScreenFlow, ::testing::ValuesIn(kInGameBar), FlowName);
 INSTANTIATE_TEST_SUITE_P(Popups, ScreenFlow, ::testing::ValuesIn(kPopups), FlowName);
 INSTANTIATE_TEST_SUITE_P(LastLevels, ScreenFlow, ::testing::ValuesIn(kLastLevels), FlowName);
 INSTANTIATE_TEST_SUITE_P(Rate, ScreenFlow, ::testing::ValuesIn(kRate), FlowName);
+INSTANTIATE_TEST_SUITE_P(Keys, ScreenFlow, ::testing::ValuesIn(kKeys), FlowName);
 
 }  // namespace

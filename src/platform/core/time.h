@@ -18,6 +18,7 @@ struct Time {
   uint64_t frameCount = 0;       // frames run so far; the current frame's number during a frame
   bool inFixedStep = false;      // true while FixedUpdate and the physics step run
   int targetFrameRate = 0;       // frames per second the windowed loop paces itself to; 0: no cap
+  bool quitRequested = false;    // the game asked to close: the app's loop ends after this frame
 };
 
 }  // namespace vt
