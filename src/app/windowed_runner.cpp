@@ -3,10 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_profile.h"
 #include "app/game_app.h"
 #include "app/pointer_feed.h"
 #include "platform/audio/audio_system.h"
@@ -47,7 +49,10 @@ void SaveWindowSize(const std::filesystem::path& file, int width, int height) {
 
 int RunWindowed(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
+  std::optional<FrameProfile> profile;
+  if (options.profile) profile.emplace();
   GameApp app(options);
+  if (profile) profile->EndPhase("app set-up");
   const auto sizeFile = app.dataFolder() / kWindowFile;
   vt::RenderDeviceDef def;
   def.headless = false;
@@ -65,6 +70,7 @@ int RunWindowed(const AppOptions& options) {
   device->SetLogicalSize(vt::RenderSystem::kDefaultWidth, vt::RenderSystem::kDefaultHeight);
   vt::Scene& scene = app.scene();
   vt::RenderSystem::Of(scene).SetDevice(device);
+  if (profile) profile->Attach(scene, options.level > 0 ? "first frame with the level" : "first frame");
   if (!app.LoadMainScene()) return 1;
 
   vt::Window window(*device);
@@ -135,6 +141,7 @@ int RunWindowed(const AppOptions& options) {
     window.Size(w, h);
     SaveWindowSize(sizeFile, w, h);
   }
+  if (profile) profile->Print(stderr);
   return 0;
 }
 

@@ -128,6 +128,21 @@ bool DrawContext::DrawRectangle(void* texture, const Quad& quad, Color color, bo
     dst.h = std::round(dst.h);
   }
   const SDL_Color c = ToSdl(color);
+  if (!shape.upright) {
+    // The software renderer builds a turned copy of the picture on every turned draw: one made
+    // per turn step and kept is copied upright instead.
+    int bw = 0, bh = 0;
+    const int w = static_cast<int>(std::lround(shape.width)), ht = static_cast<int>(std::lround(shape.height));
+    if (SDL_Texture* turned = device_.impl().Turned(t, w, ht, -shape.degrees, flipX, flipY, bw, bh)) {
+      const SDL_FRect box{std::round(centre.x - bw * 0.5f), std::round((h - centre.y) - bh * 0.5f),
+                          static_cast<float>(bw), static_cast<float>(bh)};
+      SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(turned, c.a);
+      SDL_RenderCopyF(device_.impl().renderer, turned, nullptr, &box);
+      ++drawCalls_;
+      return true;
+    }
+  }
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   int flip = SDL_FLIP_NONE;

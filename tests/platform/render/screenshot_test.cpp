@@ -207,5 +207,29 @@ TEST_F(ScreenshotTest, CaptureNextFrameWritesThePngEvenWhenFramesAreNotDrawn) {
   EXPECT_TRUE(Near(loaded.ColorAtScreen({360.0f, 640.0f}), {1, 0, 0}));
 }
 
+TEST(PngFileTest, EveryPixelAndItsAlphaComeBackAndAFailedWriteSaysWhich) {
+  test::TempDir dir;
+  PixelImage image;
+  image.width = 37;  // odd sizes: no row is a multiple of anything
+  image.height = 11;
+  for (int i = 0; i < image.width * image.height; ++i) {
+    const auto v = static_cast<uint32_t>(i) * 2654435761u;
+    image.argb.push_back((v & 0x00ffffffu) | (static_cast<uint32_t>(i % 256) << 24));
+  }
+  const std::string file = (dir / "pixels.png").string();
+  ASSERT_TRUE(image.SavePng(file));
+  const PixelImage loaded = PixelImage::Load(file);
+  ASSERT_EQ(loaded.width, image.width);
+  ASSERT_EQ(loaded.height, image.height);
+  EXPECT_EQ(loaded.argb, image.argb);
+
+  LogCapture log;
+  const std::string nowhere = (dir / "missing-folder" / "shot.png").string();
+  EXPECT_FALSE(image.SavePng(nowhere));
+  ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(nowhere));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 }  // namespace
 }  // namespace vt
