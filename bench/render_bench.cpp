@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -304,5 +305,38 @@ void BM_RenderFrameOverBareBlit(benchmark::State& state) {
   state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
 }
 BENCHMARK(BM_RenderFrameOverBareBlit)->Iterations(60)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// A screenshot of the benchmark frame written as PNG: ours (fast compression) and SDL_image's
+// IMG_SavePNG at its default level, which the game used before.
+void BM_SavePng720x1280(benchmark::State& state) {
+  BenchScene b;
+  if (b.device == nullptr) {
+    state.SkipWithError("no render device");
+    return;
+  }
+  vt::RenderSystem::Of(b.scene).RenderFrame();
+  const vt::PixelImage shot = b.device->Capture();
+  const std::string file = (b.folder.path() / "shot.png").string();
+  for (auto _ : state) shot.SavePng(file);
+  state.counters["kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_SavePng720x1280)->Unit(benchmark::kMillisecond);
+
+void BM_SavePng720x1280_SdlImageDefault(benchmark::State& state) {
+  BenchScene b;
+  if (b.device == nullptr) {
+    state.SkipWithError("no render device");
+    return;
+  }
+  vt::RenderSystem::Of(b.scene).RenderFrame();
+  vt::PixelImage shot = b.device->Capture();
+  const std::string file = (b.folder.path() / "shot.png").string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(shot.argb.data(), shot.width, shot.height, 32, shot.width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  state.counters["kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_SavePng720x1280_SdlImageDefault)->Unit(benchmark::kMillisecond);
 
 }  // namespace
