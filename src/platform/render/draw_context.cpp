@@ -169,12 +169,19 @@ void DrawContext::DrawTriangles(const std::vector<DrawVertex>& vertices, const s
   }
   const float h = static_cast<float>(height_);
   std::vector<SDL_Vertex> v(vertices.size());
+  bool opaque = t == nullptr;
   for (size_t i = 0; i < vertices.size(); ++i) {
     const DrawVertex& d = vertices[i];
     v[i] = {{d.position.x, h - d.position.y}, ToSdl(d.color), {d.uv.x, d.uv.y}};
+    opaque = opaque && v[i].color.a == 255;
   }
-  SDL_RenderGeometry(device_.impl().renderer, t, v.data(), static_cast<int>(v.size()), indices.data(),
+  SDL_Renderer* r = device_.impl().renderer;
+  // Opaque untextured triangles (solid meshes) replace what is under them: the software
+  // renderer fills them much faster unblended, with the same picture.
+  if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size() / 3 * 3));
+  if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   ++drawCalls_;
 }
 
