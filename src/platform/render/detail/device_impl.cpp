@@ -79,14 +79,16 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
     return nullptr;
   }
   SDL_Texture* t = ToTexture(renderer, s, smooth);
+  SDL_FreeSurface(s);
   if (t != nullptr && !smooth) {
-    // Kept for turning (see Turned); the software renderer's own turn is slow.
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s
-                                                                      : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb != nullptr) turned_[t].source = argb;
-    if (argb == s) s = nullptr;
+    // Where the picture came from, for turning it (see Turned): its pixels are read again only
+    // if it is ever drawn turned, so upright pictures cost no second copy.
+    TurnedSet& set = turned_[t];
+    set.file = file;
+    set.vector = vector;
+    set.width = w;
+    set.height = h;
   }
-  if (s != nullptr) SDL_FreeSurface(s);
   if (t == nullptr) {
     ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
     return nullptr;
@@ -172,8 +174,19 @@ SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, dou
                                 int& outW, int& outH) {
   if (smooth || width <= 0 || height <= 0) return nullptr;
   auto found = turned_.find(texture);
-  if (found == turned_.end() || found->second.source == nullptr) return nullptr;
+  if (found == turned_.end()) return nullptr;
   TurnedSet& set = found->second;
+  if (set.source == nullptr) {
+    SDL_Surface* s = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(set.file.string().c_str(), "rb")) {
+      s = set.vector ? IMG_LoadSizedSVG_RW(rw, set.width, set.height) : IMG_Load_RW(rw, 0);
+      SDL_RWclose(rw);
+    }
+    if (s == nullptr) return nullptr;
+    set.source = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (set.source != s) SDL_FreeSurface(s);
+    if (set.source == nullptr) return nullptr;
+  }
   long step = std::lround(degrees * kTurnSteps);
   const long full = std::lround(360.0 * kTurnSteps);
   step = ((step % full) + full) % full;

@@ -79,7 +79,11 @@ class DeviceImpl {
     uint64_t lastUsed = 0;
   };
   struct TurnedSet {
-    SDL_Surface* source = nullptr;  // the picture's pixels (ARGB8888), kept for turning
+    std::filesystem::path file;     // what the file texture was drawn from, and at what size
+    bool vector = false;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* source = nullptr;  // its pixels (ARGB8888), drawn again on the first turn
     std::unordered_map<std::string, TurnedTexture> turns;  // by size, turn step and flips
   };
   void DestroyFileTexture(SDL_Texture* texture);
