@@ -107,7 +107,7 @@ double ProfileP99(const std::string& report, const std::string& row) {
 
 // A headless start to exit of level 1 run for 0 s, and the bare SDL start, in turn.
 void BM_HeadlessStartOverBareSdl(benchmark::State& state) {
-  std::vector<double> ours, bare, ratios, peaks;
+  std::vector<double> ours, bare, ratios, cpuRatios, peaks;
   for (auto _ : state) {
     const std::string data = FreshFolder();
     ProcessRun a = Run({VANTREL_BINARY, "--headless", "--level", "1", "--seconds", "0", "--data-dir", data});
@@ -120,11 +120,13 @@ void BM_HeadlessStartOverBareSdl(benchmark::State& state) {
     ours.push_back(a.wallMs);
     bare.push_back(b.wallMs);
     ratios.push_back(a.wallMs / b.wallMs);
+    cpuRatios.push_back(a.cpuMs / std::max(b.cpuMs, 1.0));
     peaks.push_back(a.peakMb);
   }
   state.counters["ours_ms"] = Median(ours);
   state.counters["bare_ms"] = Median(bare);
   state.counters["ratio"] = Median(ratios);
+  state.counters["cpu_ratio"] = Median(cpuRatios);  // steadier than wall on a busy machine
   state.counters["peak_mb"] = Median(peaks);
 }
 BENCHMARK(BM_HeadlessStartOverBareSdl)->Iterations(21)->Unit(benchmark::kMillisecond);

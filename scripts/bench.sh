@@ -47,6 +47,7 @@ line "physics step, us (bare Box2D)" "$(counter layer_us "$out/physics.txt" medi
 line "headless start to exit, ms (bare SDL start)" "$(counter ours_ms "$out/process.txt" HeadlessStart)" \
   "$(counter bare_ms "$out/process.txt" HeadlessStart)" "$(counter ratio "$out/process.txt" HeadlessStart)" \
   "ratio <= 3.5, <= 120 ms"
+line "  the same in CPU time (steadier when busy)" "" "" "$(counter cpu_ratio "$out/process.txt" HeadlessStart)" ""
 line "frame 720x1280 software, ms (bare SDL blit)" "$(counter ours_ms "$out/render.txt" median)" \
   "$(counter bare_ms "$out/render.txt" median)" "$(counter ratio "$out/render.txt" median)" "ratio <= 1.3"
 line "level screenshot frame, ms" "$(counter shot_ms "$out/process.txt" LevelScreenshot)" "" "" "< 30 ms"
