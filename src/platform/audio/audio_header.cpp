@@ -10,9 +10,15 @@ namespace vt {
 
 namespace {
 
-// The end of a file holds its last Ogg page (at most 65 307 bytes long).
-constexpr size_t kOggTailBytes = 70 * 1024;
-constexpr size_t kHeadBytes = 64 * 1024;
+// How much of a file is read: first a little (headers and last pages are small), and only if
+// that is not enough the most a header chunk before WAV data or a last Ogg page (at most 65 307
+// bytes) can need.
+struct Window {
+  size_t head;
+  size_t tail;
+};
+constexpr Window kSmallWindow{4 * 1024, 8 * 1024};
+constexpr Window kLargeWindow{64 * 1024, 70 * 1024};
 constexpr uint64_t kNoGranule = ~uint64_t{0};
 constexpr int kOpusRate = 48000;  // Opus granule positions always count 48 kHz samples
 
@@ -40,8 +46,8 @@ size_t OggPageLength(const std::vector<uint8_t>& d, size_t p) {
   return p + length <= d.size() ? length : 0;
 }
 
-bool ReadWav(std::ifstream& in, uint64_t fileSize, AudioHeader& out, std::string& error) {
-  const std::vector<uint8_t> d = ReadRange(in, 0, static_cast<size_t>(std::min<uint64_t>(fileSize, kHeadBytes)));
+bool ReadWav(std::ifstream& in, uint64_t fileSize, Window window, AudioHeader& out, std::string& error) {
+  const std::vector<uint8_t> d = ReadRange(in, 0, static_cast<size_t>(std::min<uint64_t>(fileSize, window.head)));
   uint32_t format = 0, blockAlign = 0, samplesPerBlock = 0;
   uint64_t factFrames = 0, dataBytes = 0;
   bool haveFormat = false, haveData = false;
@@ -89,8 +95,8 @@ bool ReadWav(std::ifstream& in, uint64_t fileSize, AudioHeader& out, std::string
   return true;
 }
 
-bool ReadOgg(std::ifstream& in, uint64_t fileSize, AudioHeader& out, std::string& error) {
-  const std::vector<uint8_t> head = ReadRange(in, 0, static_cast<size_t>(std::min<uint64_t>(fileSize, kHeadBytes)));
+bool ReadOgg(std::ifstream& in, uint64_t fileSize, Window window, AudioHeader& out, std::string& error) {
+  const std::vector<uint8_t> head = ReadRange(in, 0, static_cast<size_t>(std::min<uint64_t>(fileSize, window.head)));
   const size_t first = OggPageLength(head, 0);
   if (first == 0) {
     error = "an Ogg file whose first page is broken";
@@ -119,7 +125,7 @@ bool ReadOgg(std::ifstream& in, uint64_t fileSize, AudioHeader& out, std::string
     error = "an Ogg file with an impossible stream header";
     return false;
   }
-  const uint64_t tailStart = fileSize > kOggTailBytes ? fileSize - kOggTailBytes : 0;
+  const uint64_t tailStart = fileSize > window.tail ? fileSize - window.tail : 0;
   const std::vector<uint8_t> tail = ReadRange(in, tailStart, static_cast<size_t>(fileSize - tailStart));
   uint64_t granule = kNoGranule;
   for (size_t p = tail.size() >= 27 ? tail.size() - 27 : 0;; --p) {
@@ -149,11 +155,18 @@ bool ReadAudioHeader(const std::filesystem::path& file, AudioHeader& out, std::s
     return false;
   }
   const std::vector<uint8_t> magic = ReadRange(in, 0, 12);
-  if (magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 && std::memcmp(&magic[8], "WAVE", 4) == 0) {
-    return ReadWav(in, size, out, error);
+  const bool wav =
+      magic.size() >= 12 && std::memcmp(magic.data(), "RIFF", 4) == 0 && std::memcmp(&magic[8], "WAVE", 4) == 0;
+  const bool ogg = magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0;
+  if (!wav && !ogg) {
+    error = "not a WAV or Ogg file";
+    return false;
   }
-  if (magic.size() >= 4 && std::memcmp(magic.data(), "OggS", 4) == 0) return ReadOgg(in, size, out, error);
-  error = "not a WAV or Ogg file";
+  for (Window window : {kSmallWindow, kLargeWindow}) {
+    out = AudioHeader{};
+    if (wav ? ReadWav(in, size, window, out, error) : ReadOgg(in, size, window, out, error)) return true;
+    if (size <= window.head && size <= window.tail) break;  // the whole file was read: it is broken
+  }
   return false;
 }
 

@@ -21,7 +21,7 @@ struct WavCase {
   uint32_t rate;
   uint16_t bits;
   uint32_t frames;      // written (PCM) or declared in a fact chunk (others)
-  bool extraChunk;      // an odd-sized LIST chunk before the data
+  uint32_t extraBytes;  // a LIST chunk of this size before the data (0: none; odd sizes are padded)
   uint32_t cutBytes;    // bytes missing from the end of the data
   double expected;      // seconds
 };
@@ -47,7 +47,11 @@ void WriteWavFile(const std::filesystem::path& path, const WavCase& c) {
   put(c.bits, 2);
   if (c.format == 2) put(2, 2), put(500, 2);  // extension size, samples per block
   if (c.format != 1) tag("fact"), put(4, 4), put(c.frames, 4);
-  if (c.extraChunk) tag("LIST"), put(3, 4), put(0x414141, 3), put(0, 1);  // padded to even
+  if (c.extraBytes > 0) {
+    tag("LIST");
+    put(c.extraBytes, 4);
+    out.resize(out.size() + c.extraBytes + (c.extraBytes & 1u), 'A');
+  }
   tag("data");
   put(dataBytes, 4);
   out.resize(out.size() + dataBytes - c.cutBytes, 0);
@@ -72,12 +76,13 @@ TEST_P(WavHeaderTest, LengthIsTheSampleCountOverTheRate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, WavHeaderTest,
-    ::testing::Values(WavCase{"Mono16", 1, 1, 44100, 16, 11025, false, 0, 0.25},
-                      WavCase{"Stereo8At22k", 1, 2, 22050, 8, 22050, false, 0, 1.0},
-                      WavCase{"Float32", 3, 2, 48000, 32, 12000, false, 0, 0.25},
-                      WavCase{"ChunkBeforeData", 1, 1, 8000, 16, 4000, true, 0, 0.5},
-                      WavCase{"DataCutShort", 1, 1, 8000, 16, 8000, false, 8000, 0.5},
-                      WavCase{"AdpcmWithFact", 2, 1, 22050, 4, 11025, false, 0, 0.5}),
+    ::testing::Values(WavCase{"Mono16", 1, 1, 44100, 16, 11025, 0, 0, 0.25},
+                      WavCase{"Stereo8At22k", 1, 2, 22050, 8, 22050, 0, 0, 1.0},
+                      WavCase{"Float32", 3, 2, 48000, 32, 12000, 0, 0, 0.25},
+                      WavCase{"OddChunkBeforeData", 1, 1, 8000, 16, 4000, 3, 0, 0.5},
+                      WavCase{"LongChunkBeforeData", 1, 1, 8000, 16, 4000, 10001, 0, 0.5},
+                      WavCase{"DataCutShort", 1, 1, 8000, 16, 8000, 0, 8000, 0.5},
+                      WavCase{"AdpcmWithFact", 2, 1, 22050, 4, 11025, 0, 0, 0.5}),
     [](const ::testing::TestParamInfo<WavCase>& info) { return info.param.name; });
 
 struct BrokenCase {
