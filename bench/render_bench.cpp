@@ -3,17 +3,24 @@
 // solids), 20 UI elements (icons, buttons, translucent panels) and 10 text labels.
 #include <benchmark/benchmark.h>
 
+#include <SDL.h>
+#include <SDL_image.h>
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/pixel_image.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_renderer.h"
@@ -84,6 +91,35 @@ std::shared_ptr<vt::Mesh> Gear(int teeth, bool solid) {
   return m;
 }
 
+// The 150 sprites: world position (the camera shows 7.2 x 12.8 units, 100 pixels a unit),
+// scale of a 1-unit picture, turn (a third of them) and draw order.
+struct SpritePlace {
+  float x, y, scale, degrees;
+  int picture, order;
+};
+
+const std::vector<SpritePlace>& Places() {
+  static const std::vector<SpritePlace> places = [] {
+    std::vector<SpritePlace> out;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(-3.4f, 3.4f), y(-6.2f, 6.2f), scale(0.3f, 1.6f), angle(0.0f, 90.0f);
+    for (int i = 0; i < 150; ++i) {
+      SpritePlace p{};
+      p.x = x(rng);
+      p.y = y(rng);
+      p.scale = scale(rng);
+      p.degrees = i % 3 == 0 ? angle(rng) : 0.0f;
+      p.picture = i % 4;
+      p.order = i % 5;
+      out.push_back(p);
+    }
+    // Drawn in sorting order, as the renderer does.
+    std::stable_sort(out.begin(), out.end(), [](const SpritePlace& a, const SpritePlace& b) { return a.order < b.order; });
+    return out;
+  }();
+  return places;
+}
+
 struct BenchScene {
   SpriteFolder folder;
   vt::Scene scene;
@@ -102,17 +138,14 @@ struct BenchScene {
     cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
     cam.AddComponent<vt::Camera>().orthographicSize = 6.4f;
 
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<float> x(-3.4f, 3.4f), y(-6.2f, 6.2f), scale(0.3f, 1.6f), angle(0.0f, 90.0f);
-    for (int i = 0; i < 150; ++i) {
+    for (const SpritePlace& p : Places()) {
       vt::GameObject& go = scene.CreateObject("Sprite");
-      go.transform().SetPosition({x(rng), y(rng), 0.0f});
-      const float s = scale(rng);
-      go.transform().SetLocalScale({s, s, 1.0f});
-      if (i % 3 == 0) go.transform().SetLocalEulerAngles({0.0f, 0.0f, angle(rng)});
+      go.transform().SetPosition({p.x, p.y, 0.0f});
+      go.transform().SetLocalScale({p.scale, p.scale, 1.0f});
+      if (p.degrees != 0.0f) go.transform().SetLocalEulerAngles({0.0f, 0.0f, p.degrees});
       vt::SpriteRenderer& sr = go.AddComponent<vt::SpriteRenderer>();
-      sr.sprite = vt::Sprite(Numbered("sprites/s", i % 4, ".svg"));
-      sr.sortingOrder = i % 5;
+      sr.sprite = vt::Sprite(Numbered("sprites/s", p.picture, ".svg"));
+      sr.sortingOrder = p.order;
     }
     for (int i = 0; i < 4; ++i) {
       vt::GameObject& go = scene.CreateObject("Gear");
@@ -180,5 +213,130 @@ void BM_SceneFrame720x1280(benchmark::State& state) {
   for (auto _ : state) b.scene.Frame(1.0f / 60.0f);
 }
 BENCHMARK(BM_SceneFrame720x1280)->Unit(benchmark::kMillisecond);
+
+// The yardstick: a bare SDL program on the same software renderer and picture size, blitting
+// the same 150 sprites upright, each rasterised once at the size it is shown.
+class BareBlit {
+ public:
+  explicit BareBlit(const std::filesystem::path& folder) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const SpritePlace& p : Places()) {
+      const int side = static_cast<int>(std::lround(100.0f * p.scale));
+      const std::string file = (folder / "sprites" / Numbered("s", p.picture, ".svg")).string();
+      SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+      SDL_Surface* raster = IMG_LoadSizedSVG_RW(rw, side, side);
+      SDL_RWclose(rw);
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(raster);
+      SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
+      SDL_FreeSurface(argb);
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      const SDL_Rect dst{static_cast<int>(std::lround(360.0f + 100.0f * p.x)) - side / 2,
+                         static_cast<int>(std::lround(640.0f - 100.0f * p.y)) - side / 2, side, side};
+      sprites_.push_back({t, dst});
+    }
+  }
+  ~BareBlit() {
+    for (const auto& [t, dst] : sprites_) SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(surface_);
+  }
+  bool ok() const { return renderer_ != nullptr; }
+  void Frame() {
+    SDL_SetRenderDrawColor(renderer_, 40, 40, 60, 255);
+    SDL_RenderClear(renderer_);
+    for (const auto& [t, dst] : sprites_) SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::vector<std::pair<SDL_Texture*, SDL_Rect>> sprites_;
+};
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_BareSdlBlit720x1280(benchmark::State& state) {
+  SpriteFolder folder;
+  BareBlit bare(folder.path());
+  if (!bare.ok()) {
+    state.SkipWithError("no software renderer");
+    return;
+  }
+  for (auto _ : state) bare.Frame();
+}
+BENCHMARK(BM_BareSdlBlit720x1280)->Unit(benchmark::kMillisecond);
+
+// Our whole frame and the bare blit drawn in turn, each timed apart in thread CPU time (the
+// figure a shared machine disturbs least). Goal: ratio <= 1.3.
+void BM_RenderFrameOverBareBlit(benchmark::State& state) {
+  BenchScene b;
+  BareBlit bare(b.folder.path());
+  if (b.device == nullptr || !bare.ok()) {
+    state.SkipWithError("no render device");
+    return;
+  }
+  vt::RenderSystem& rs = vt::RenderSystem::Of(b.scene);
+  rs.RenderFrame();
+  rs.RenderFrame();  // sizes seen twice: every picture at its exact size
+  double ours = 0.0;
+  double theirs = 0.0;
+  for (auto _ : state) {
+    const double t0 = ThreadSeconds();
+    rs.RenderFrame();
+    const double t1 = ThreadSeconds();
+    bare.Frame();
+    const double t2 = ThreadSeconds();
+    ours += t1 - t0;
+    theirs += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = 1e3 * ours / n;
+  state.counters["bare_ms"] = 1e3 * theirs / n;
+  state.counters["ratio"] = theirs > 0.0 ? ours / theirs : 0.0;
+}
+BENCHMARK(BM_RenderFrameOverBareBlit)->Iterations(60)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+// A screenshot of the benchmark frame written as PNG: ours (fast compression) and SDL_image's
+// IMG_SavePNG at its default level, which the game used before.
+void BM_SavePng720x1280(benchmark::State& state) {
+  BenchScene b;
+  if (b.device == nullptr) {
+    state.SkipWithError("no render device");
+    return;
+  }
+  vt::RenderSystem::Of(b.scene).RenderFrame();
+  const vt::PixelImage shot = b.device->Capture();
+  const std::string file = (b.folder.path() / "shot.png").string();
+  for (auto _ : state) shot.SavePng(file);
+  state.counters["kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_SavePng720x1280)->Unit(benchmark::kMillisecond);
+
+void BM_SavePng720x1280_SdlImageDefault(benchmark::State& state) {
+  BenchScene b;
+  if (b.device == nullptr) {
+    state.SkipWithError("no render device");
+    return;
+  }
+  vt::RenderSystem::Of(b.scene).RenderFrame();
+  vt::PixelImage shot = b.device->Capture();
+  const std::string file = (b.folder.path() / "shot.png").string();
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(shot.argb.data(), shot.width, shot.height, 32, shot.width * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  for (auto _ : state) IMG_SavePNG(s, file.c_str());
+  SDL_FreeSurface(s);
+  state.counters["kb"] = static_cast<double>(std::filesystem::file_size(file)) / 1024.0;
+}
+BENCHMARK(BM_SavePng720x1280_SdlImageDefault)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,7 @@ struct AppOptions {
   std::string script;        // play script file (headless)
   std::vector<std::pair<double, std::string>> screenshots;  // game time, PNG file (headless)
   bool dumpState = false;    // print one JSON object of the game's state at exit
+  bool profile = false;      // print start-up phases and frame costs at exit (stderr)
   std::vector<std::pair<std::string, std::string>> overrides;  // --set services.KEY=VALUE
   int width = 720;           // headless drawing size, pixels
   int height = 1280;

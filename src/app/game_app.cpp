@@ -9,6 +9,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/reachability.h"
@@ -34,7 +35,10 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   serviceSettings_ = vt::LoadServiceSettings(std::filesystem::path(options_.contentDir) / "settings.json");
   for (const auto& [key, value] : options_.overrides) serviceSettings_.ApplyOverride(key, value);
-  http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
+  // The HTTP stack (curl and its worker thread) starts only when a service has somewhere to go.
+  if (!serviceSettings_.analyticsCollectorUrl.empty()) {
+    http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
+  }
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
   vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
   ads_ = std::move(houseAd);
@@ -65,6 +69,9 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   RegisterGameTypes(registry_);
   library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
+  // Nobody listens to a headless run: no sound device is opened and no clip is decoded, while
+  // every sound keeps the time it would take aloud.
+  if (options_.headless) scene_->GetOrAddSystem<vt::AudioSystem>().SetOutput(vt::AudioOutput::None);
   scene_->GetOrAddSystem<vt::TemplateSystem>().Attach(library_.get());
   // Sprites, materials, sounds and skeletons come from the same content folder as the templates.
   const std::filesystem::path content(options_.contentDir);
@@ -132,12 +139,13 @@ bool GameApp::LoadMainScene() {
   // The loader has already said what is wrong (one line naming the file and the field).
   if (library_->Instantiate(*scene_, kMainScene) == nullptr) return false;
   if (options_.level > 0) {
-    // The managers pick their first screen on their first frame; the level replaces it.
+    // The managers pick their first screen on their first frame: that screen is the level, so
+    // no other level is loaded (and thrown away) first.
+    UIController* ui = UIController::instance.Get();
+    if (ui != nullptr) ui->startLevel = options_.level;
     scene_->Frame(0.0f);
-    if (UIController* ui = UIController::instance.Get()) {
-      ui->StartLevelNow(options_.level);
-    } else if (GameController* game = GameController::instance.Get()) {
-      game->LoadLevel(options_.level);
+    if (ui == nullptr) {
+      if (GameController* game = GameController::instance.Get()) game->LoadLevel(options_.level);
     }
   }
   return true;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_profile.h"
 #include "app/game_app.h"
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
@@ -97,9 +98,6 @@ void DumpState(GameApp& app) {
 int RunHeadless(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
   InstallStopSignals();  // before SDL starts, so that SDL keeps its hands off them
-  // A headless run has no listener: sound is mixed into the silent driver (unless the caller
-  // picked a driver), so no sound device is opened or complained about.
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
 
   std::optional<PlayScript> script;
   if (!options.script.empty()) {
@@ -107,7 +105,13 @@ int RunHeadless(const AppOptions& options) {
     if (!script) return 2;  // the loader named the file and the action
   }
 
+  std::optional<FrameProfile> profile;
+  if (options.profile) profile.emplace();
   GameApp app(options);
+  if (profile) {
+    profile->EndPhase("app set-up");
+    profile->Attach(app.scene(), options.level > 0 ? "first frame with the level" : "first frame");
+  }
   // A script may hold screenshot actions.
   app.SetUpHeadlessDrawing(!options.screenshots.empty() || script.has_value());
   if (!app.LoadMainScene()) return 1;
@@ -142,6 +146,7 @@ int RunHeadless(const AppOptions& options) {
   }
   if (StopSignal() != 0) return 1;
   if (options.dumpState) DumpState(app);
+  if (profile) profile->Print(stderr);
   // A screenshot asked for and not written is a failed run, not a quiet one.
   int failed = 0;
   for (const std::string& file : player.pendingScreenshots()) {

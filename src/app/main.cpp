@@ -99,6 +99,8 @@ int main(int argc, char** argv) {
   cli.add_option("--script", options.script, "headless: play script (JSON, see README)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", shots, "headless: TIME:FILE.png, a screenshot at that game time (repeatable)");
   cli.add_flag("--dump-state", options.dumpState, "print one JSON object with the game's state at exit");
+  cli.add_flag("--profile", options.profile,
+               "print the start-up phases and frame time p50/p99/max (logic, physics, drawing) at exit");
   cli.add_option("--size", size, "headless: drawing size WIDTHxHEIGHT in pixels (default 720x1280)");
   cli.add_option("--set", sets, "override a setting of content/settings.json: services.KEY=VALUE (repeatable)");
 

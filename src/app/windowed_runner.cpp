@@ -2,8 +2,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <optional>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "app/frame_profile.h"
 #include "app/game_app.h"
 #include "app/headless_runner.h"
 #include "app/pointer_feed.h"
@@ -19,7 +24,10 @@ namespace vantrel {
 
 int RunWindowed(const AppOptions& options) {
   if (options.log) vt::Log::SetEcho(vt::Log::Echo::Verbose);
+  std::optional<FrameProfile> profile;
+  if (options.profile) profile.emplace();
   GameApp app(options);
+  if (profile) profile->EndPhase("app set-up");
   const auto sizeFile = app.dataFolder() / kWindowFile;
   vt::RenderDeviceDef def;
   def.headless = false;
@@ -37,6 +45,7 @@ int RunWindowed(const AppOptions& options) {
   device->SetLogicalSize(vt::RenderSystem::kDefaultWidth, vt::RenderSystem::kDefaultHeight);
   vt::Scene& scene = app.scene();
   vt::RenderSystem::Of(scene).SetDevice(device);
+  if (profile) profile->Attach(scene, options.level > 0 ? "first frame with the level" : "first frame");
   if (!app.LoadMainScene()) return 1;
 
   vt::Window window(*device);
@@ -109,6 +118,7 @@ int RunWindowed(const AppOptions& options) {
     SaveWindowSize(sizeFile, w, h);
   }
   if (options.dumpState) DumpState(app);
+  if (profile) profile->Print(stderr);
   return 0;
 }
 

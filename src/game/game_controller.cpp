@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/text.h"
@@ -244,6 +245,7 @@ void GameController::SkipNewLevel() {
 void GameController::DOWin() {
   Level* level = currentLevel.Get();
   if (level == nullptr || level->isWin || level->isLose) return;
+  vt::PrefsBatch saved;  // the keys this win writes reach the disk in one commit
   level->isWin = true;
   currentState = State::Winning;
   SetHintButtonActive(false);
@@ -255,6 +257,7 @@ void GameController::DOWin() {
 void GameController::DOLose() {
   Level* level = currentLevel.Get();
   if (level == nullptr || level->isWin || level->isLose) return;
+  vt::PrefsBatch saved;  // whatever this loss writes reaches the disk in one commit
   level->isLose = true;
   currentState = State::Losing;
   SetHintButtonActive(false);

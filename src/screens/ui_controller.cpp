@@ -44,7 +44,11 @@ void UIController::Start() {
   UpdateAccessibilityState();
 
   GameController* game = GameController::instance.Get();
-  if (SectionSettings::FirstOpen()) {
+  if (startLevel > 0) {
+    // Straight into the level asked for; a first start counts as handled, as it would by play.
+    if (SectionSettings::FirstOpen()) SectionSettings::SetFirstOpen(false);
+    StartLevelNow(startLevel);
+  } else if (SectionSettings::FirstOpen()) {
     // The very first run goes straight into play at the stored level.
     SectionSettings::SetFirstOpen(false);
     HideMainMenu();

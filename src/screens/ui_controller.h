@@ -87,6 +87,9 @@ class UIController : public vt::Component {
   // ---- runtime state ----
   bool settingGroupShowing = false;  // the settings group is expanded
   bool isPlaySettingAnim = false;    // the settings group is expanding or collapsing
+  // Set by the app (--level N) before the first frame: the first screen is then level N itself,
+  // and no other level is loaded first. 0: the usual first screen.
+  int startLevel = 0;
 
   // Covers the screen in kFadeSeconds, runs `callback` (may be null) at full cover, then
   // uncovers it in kFadeSeconds. A second fade started meanwhile runs its own callback too.

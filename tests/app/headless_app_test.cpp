@@ -41,11 +41,26 @@ TEST(HeadlessAppTest, LevelFlagStartsStraightIntoThatLevel) {
   }
   fs::copy(fs::path(VANTREL_TEST_FIXTURES) / "prefabs", content / "prefabs",
            fs::copy_options::recursive | fs::copy_options::skip_existing);
-  AppRun run = RunVantrel({"--headless", "--level", "3", "--seconds", "0.5", "--dump-state", "--content",
+  AppRun run = RunVantrel({"--headless", "--level", "3", "--seconds", "0.5", "--dump-state", "--log", "--content",
                            content.path().string(), "--data-dir", data.path().string()});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.out.find("\"state\":\"Play\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"name\":\"Level_3\""), std::string::npos) << run.out;
+  // Level 3 is the only level loaded: the first start does not load the stored level first.
+  EXPECT_NE(run.out.find("Load Level 03"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Load Level 01"), std::string::npos) << run.out;
+}
+
+TEST(HeadlessAppTest, ProfilePrintsTheStartUpPhasesAndTheFrameCosts) {
+  TempDir data;
+  AppRun run = RunVantrel({"--headless", "--level", "1", "--seconds", "0.5", "--profile", "--data-dir",
+                           data.path().string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  for (const char* part : {"profile: start-up ", "app set-up ", "main scene ", "first frame with the level ",
+                           "profile: 30 frames, ms at p50 / p99 / max", "profile:   frame ", "profile:   logic ",
+                           "profile:   physics ", "profile:   drawing ", "profile: slowest frame "}) {
+    EXPECT_NE(run.err.find(part), std::string::npos) << part << " in:\n" << run.err;
+  }
 }
 
 TEST(HeadlessAppTest, WithoutHeadlessAndWithoutDisplayPointsToHeadless) {

@@ -27,8 +27,9 @@ std::ostream& operator<<(std::ostream& out, const ContentClip& c) { return out <
 class ContentAudioTest : public ::testing::TestWithParam<ContentClip> {
  public:
   ContentAudioTest() {
-    QuietLog quiet;
     audio = &scene.GetOrAddSystem<vt::AudioSystem>();  // the game's content folder
+    QuietLog quiet;  // a machine without a sound card warns once here
+    audio->DecodedLength(vt::AudioClip("none", "", 0.0));  // opens the device
   }
   vt::Scene scene;
   vt::AudioSystem* audio = nullptr;
@@ -41,6 +42,9 @@ TEST_P(ContentAudioTest, DecodesWithAFittingLength) {
   EXPECT_EQ(log.CountLevel(vt::LogLevel::Error), 0);
   EXPECT_GE(clip->length(), GetParam().minSeconds);
   EXPECT_LE(clip->length(), GetParam().maxSeconds);
+  // The length read from the header is what the mixer decodes (a clip would otherwise stop
+  // "playing" before or after its sound does).
+  EXPECT_NEAR(audio->DecodedLength(*clip), clip->length(), 2e-3);
 }
 
 INSTANTIATE_TEST_SUITE_P(

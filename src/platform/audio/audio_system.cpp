@@ -7,17 +7,23 @@
 #include <cctype>
 #include <cmath>
 
+#include "platform/audio/audio_header.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 
 namespace vt {
 
+// What the mixer holds for a clip: decoded samples, and for a streamed clip its open stream.
 struct AudioClip::Samples {
-  explicit Samples(Mix_Chunk* c) : chunk(c) {}
-  ~Samples() { Mix_FreeChunk(chunk); }
+  Samples() = default;
+  ~Samples() {
+    if (music != nullptr) Mix_FreeMusic(music);
+    if (chunk != nullptr) Mix_FreeChunk(chunk);
+  }
   Samples(const Samples&) = delete;
   Samples& operator=(const Samples&) = delete;
-  Mix_Chunk* chunk;
+  Mix_Chunk* chunk = nullptr;
+  Mix_Music* music = nullptr;
 };
 
 AudioClip::AudioClip(std::string name, std::string file, double length)
@@ -33,6 +39,9 @@ constexpr int kChunkFrames = 1024;
 constexpr int kInitialChannels = 32;
 constexpr int kMaxChannels = 256;       // more voices than this play silently
 constexpr double kEndTolerance = 1e-6;  // float frame times add up a hair short
+// Clips this long or longer (music) are streamed from their file rather than decoded whole:
+// a three-minute track would be 30 MB of samples at the device's rate.
+constexpr double kStreamSeconds = 5.0;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -43,7 +52,7 @@ int MixerVolume(float volume) { return static_cast<int>(std::lround(Clamp01(volu
 
 }  // namespace
 
-AudioSystem::AudioSystem(Scene& scene) : contentRoot(VANTREL_CONTENT_DIR), scene_(scene) { OpenDevice(); }
+AudioSystem::AudioSystem(Scene& scene) : contentRoot(VANTREL_CONTENT_DIR), scene_(scene) {}
 
 AudioSystem::~AudioSystem() {
   for (Voice& v : voices_) ReleaseChannel(v);
@@ -55,6 +64,15 @@ AudioSystem::~AudioSystem() {
   }
   clips_.clear();
   CloseDevice();
+}
+
+bool AudioSystem::EnsureDevice() {
+  if (output_ == AudioOutput::None) return false;
+  if (!deviceTried_) {
+    deviceTried_ = true;
+    OpenDevice();
+  }
+  return deviceOpen_;
 }
 
 bool AudioSystem::OpenDevice() {
@@ -73,18 +91,12 @@ bool AudioSystem::OpenDevice() {
     // No sound card (or no driver): the dummy device keeps decoding and timing identical.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     if (!tryOpen()) {
-      Log::Warning("audio: no audio device (" + reason + "); sound is off and only WAV lengths are known");
+      Log::Warning("audio: no audio device (" + reason + "); sound is off");
       return false;
     }
     Log::Warning("audio: no audio device (" + reason + "); playing silently");
   }
   Mix_Init(MIX_INIT_OGG);
-  int frequency = 0;
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
-  deviceFrequency_ = frequency;
-  deviceFrameBytes_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
   channelOwner_.assign(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)), 0);
   deviceOpen_ = true;
   return true;
@@ -92,6 +104,7 @@ bool AudioSystem::OpenDevice() {
 
 void AudioSystem::CloseDevice() {
   if (deviceOpen_) {
+    Mix_HaltMusic();
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     deviceOpen_ = false;
@@ -125,7 +138,7 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
     if (candidates.size() > 1) tried += " or .ogg";
     Log::Error("audio clip '" + key + "': no file " + tried);
   } else {
-    clip = Decode(key, *found);
+    clip = ReadClip(key, *found);
   }
   clips_.emplace(std::move(key), clip);
   return clip;
@@ -136,31 +149,50 @@ void AudioSystem::UnloadUnusedClips() {
   std::erase_if(clips_, [](const auto& item) { return item.second.use_count() <= 1; });
 }
 
-std::shared_ptr<AudioClip> AudioSystem::Decode(const std::string& name, const std::filesystem::path& file) {
+std::shared_ptr<AudioClip> AudioSystem::ReadClip(const std::string& name, const std::filesystem::path& file) {
+  // Only the header is read now: a clip costs nothing until it first sounds.
   std::string path = file.string();
-  if (deviceOpen_) {
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (chunk == nullptr) {
-      Log::Error("audio clip '" + name + "': cannot decode " + path + ": " + SDL_GetError());
-      return nullptr;
-    }
-    double frames = static_cast<double>(chunk->alen) / std::max(1, deviceFrameBytes_);
-    auto clip = std::make_shared<AudioClip>(name, path, frames / std::max(1, deviceFrequency_));
-    clip->samples_ = std::make_unique<AudioClip::Samples>(chunk);
-    return clip;
-  }
-  // No mixer at all: WAV headers still tell the length, so timing stays right.
-  SDL_AudioSpec wav;
-  Uint8* buffer = nullptr;
-  Uint32 bytes = 0;
-  if (SDL_LoadWAV(path.c_str(), &wav, &buffer, &bytes) == nullptr) {
-    Log::Error("audio clip '" + name + "': cannot decode " + path + " without an audio device: " + SDL_GetError());
+  AudioHeader header;
+  std::string error;
+  if (!ReadAudioHeader(file, header, error)) {
+    Log::Error("audio clip '" + name + "': cannot decode " + path + ": " + error);
     return nullptr;
   }
-  SDL_FreeWAV(buffer);
-  double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(wav.format) / 8) * wav.channels;
-  double length = frameBytes > 0 && wav.freq > 0 ? bytes / frameBytes / wav.freq : 0.0;
-  return std::make_shared<AudioClip>(name, path, length);
+  auto clip = std::make_shared<AudioClip>(name, path, header.length);
+  clip->streamed_ = header.length >= kStreamSeconds;
+  return clip;
+}
+
+double AudioSystem::DecodedLength(const AudioClip& clip) {
+  if (!EnsureDevice()) return -1.0;
+  Mix_Chunk* chunk = Mix_LoadWAV(clip.file().c_str());
+  if (chunk == nullptr) return -1.0;
+  int frequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  const double frameBytes = static_cast<double>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  const double seconds = frameBytes > 0 && frequency > 0 ? chunk->alen / frameBytes / frequency : -1.0;
+  Mix_FreeChunk(chunk);
+  return seconds;
+}
+
+bool AudioSystem::EnsureSamples(AudioClip& clip, bool asStream) {
+  if (clip.decodeFailed_) return false;
+  if (clip.samples_ == nullptr) clip.samples_ = std::make_unique<AudioClip::Samples>();
+  AudioClip::Samples& s = *clip.samples_;
+  if (asStream ? s.music != nullptr : s.chunk != nullptr) return true;
+  if (asStream) {
+    s.music = Mix_LoadMUS(clip.file().c_str());
+  } else {
+    s.chunk = Mix_LoadWAV(clip.file().c_str());
+  }
+  if (asStream ? s.music != nullptr : s.chunk != nullptr) return true;
+  clip.decodeFailed_ = true;
+  Log::Error("audio clip '" + clip.name() + "': cannot decode " + clip.file() + ": " + Mix_GetError() +
+             " (it plays silently)");
+  if (s.music == nullptr && s.chunk == nullptr) clip.samples_.reset();
+  return false;
 }
 
 void AudioSystem::PauseAll() {
@@ -182,6 +214,13 @@ void AudioSystem::ApplyPause() {
   if (!deviceOpen_ || want == mixerPaused_) return;
   mixerPaused_ = want;
   for (Voice& v : voices_) {
+    if (v.onMusic) {
+      if (want) {
+        Mix_PauseMusic();
+      } else if (!v.paused) {
+        Mix_ResumeMusic();
+      }
+    }
     if (v.channel < 0) continue;
     if (want) {
       Mix_Pause(v.channel);
@@ -222,12 +261,27 @@ int AudioSystem::AcquireChannel(VoiceId id) {
 }
 
 void AudioSystem::StartChannel(Voice& v) {
-  if (!deviceOpen_ || v.clip == nullptr || !v.clip->hasSamples()) return;
+  if (v.clip == nullptr || !EnsureDevice()) return;
+  AudioClip& clip = *v.clip;
+  v.mixerLooping = v.loop;
+  // A long clip streams on the mixer's single music stream; a second one at the same time (a
+  // cross-fade on two sources) is decoded like an effect instead.
+  if (clip.streamed() && (musicOwner_ == 0 || musicOwner_ == v.id) && EnsureSamples(clip, true)) {
+    musicOwner_ = v.id;
+    v.onMusic = true;
+    Mix_VolumeMusic(MixerVolume(v.volume));
+    if (Mix_PlayMusic(clip.samples_->music, v.loop ? -1 : 1) < 0) {
+      ReleaseChannel(v);
+      return;
+    }
+    if (v.paused || mixerPaused_) Mix_PauseMusic();
+    return;
+  }
+  if (!EnsureSamples(clip, false)) return;
   if (v.channel < 0) v.channel = AcquireChannel(v.id);
   if (v.channel < 0) return;
   Mix_Volume(v.channel, MixerVolume(v.volume));
-  v.mixerLooping = v.loop;
-  if (Mix_PlayChannel(v.channel, v.clip->samples_->chunk, v.loop ? -1 : 0) < 0) {
+  if (Mix_PlayChannel(v.channel, clip.samples_->chunk, v.loop ? -1 : 0) < 0) {
     ReleaseChannel(v);
     return;
   }
@@ -235,6 +289,11 @@ void AudioSystem::StartChannel(Voice& v) {
 }
 
 void AudioSystem::ReleaseChannel(Voice& v) {
+  if (v.onMusic) {
+    if (deviceOpen_) Mix_HaltMusic();
+    musicOwner_ = 0;
+    v.onMusic = false;
+  }
   if (v.channel < 0) return;
   if (deviceOpen_) Mix_HaltChannel(v.channel);
   channelOwner_[static_cast<size_t>(v.channel)] = 0;
@@ -249,8 +308,9 @@ VoiceId AudioSystem::StartVoice(const std::shared_ptr<AudioClip>& clip, float vo
   v.volume = Clamp01(volume);
   v.loop = loop;
   ApplyPause();
-  StartChannel(v);
+  StartChannel(v);  // may open the device
   voices_.push_back(std::move(v));
+  ApplyPause();     // a device opened just now learns of a pause in force
   return lastVoice_;
 }
 
@@ -268,6 +328,7 @@ void AudioSystem::SetVoiceVolume(VoiceId id, float volume) {
   Voice* v = Find(id);
   if (v == nullptr) return;
   v->volume = Clamp01(volume);
+  if (v->onMusic) Mix_VolumeMusic(MixerVolume(v->volume));
   if (v->channel >= 0) Mix_Volume(v->channel, MixerVolume(v->volume));
 }
 
@@ -279,6 +340,13 @@ void AudioSystem::SetVoicePaused(VoiceId id, bool paused) {
   Voice* v = Find(id);
   if (v == nullptr || v->paused == paused) return;
   v->paused = paused;
+  if (v->onMusic) {
+    if (paused) {
+      Mix_PauseMusic();
+    } else if (!mixerPaused_) {
+      Mix_ResumeMusic();
+    }
+  }
   if (v->channel < 0) return;
   if (paused) {
     Mix_Pause(v->channel);
@@ -314,7 +382,7 @@ void AudioSystem::OnInput() {
     if (v.loop) {
       v.position = std::fmod(v.position + kEndTolerance, length);
       // A voice made to loop after it started on a one-pass channel starts its next pass here.
-      if (!v.mixerLooping || v.channel < 0) StartChannel(v);
+      if (!v.mixerLooping || (v.channel < 0 && !v.onMusic)) StartChannel(v);
       ++i;
       continue;
     }

@@ -1,11 +1,12 @@
-// AudioSystem: the scene's sound output. It opens the SDL audio device through SDL_mixer (the
-// dummy driver when no real one is there, so headless runs behave exactly like windowed ones,
-// only silent), loads and caches clips, and keeps every playing voice.
+// AudioSystem: the scene's sound output. It loads and caches clips (their lengths from the file
+// headers) and keeps every playing voice. The SDL audio device is opened through SDL_mixer only
+// when the first voice starts (the dummy driver when no real one is there), and a clip is
+// decoded only when it first sounds; with AudioOutput::None (headless runs) neither happens.
 //
 // Time: voices advance by the unscaled frame time (music keeps its pitch in slow motion), but
 // stand still while the game is paused (time scale 0, when pauseWithTimeScale is set) and while
 // PauseAll is in force (the app minimised, a full-screen ad). Whether a voice is still playing
-// is decided by this clock and the clip's decoded length, never by the sound card, so
+// is decided by this clock and the clip's length, never by the sound card, so
 // isPlaying answers the same with and without a device.
 #pragma once
 
@@ -26,6 +27,10 @@ class Scene;
 
 using VoiceId = uint64_t;  // 0 is "none"
 
+// Where voices are heard. None: nobody listens (headless runs, the verifier): no device is
+// opened and nothing is decoded, while every voice keeps exactly the time it would keep aloud.
+enum class AudioOutput { Device, None };
+
 class AudioSystem : public SceneSystem {
  public:
   explicit AudioSystem(Scene& scene);
@@ -44,8 +49,17 @@ class AudioSystem : public SceneSystem {
   std::shared_ptr<AudioClip> LoadClip(std::string_view name);
   // Forgets the clips nothing else holds (and remembered failures), freeing their samples.
   void UnloadUnusedClips();
+  // Seconds of sound the mixer decodes from the clip's file (decoding it whole now, at the
+  // device's rate), to check the header's length against; < 0 without a device or when the file
+  // does not decode. For checks and tests: playing never needs it.
+  double DecodedLength(const AudioClip& clip);
 
-  // True when a mixer device is open (a real one or the silent dummy).
+  // Set before the first voice starts (a later change applies to voices started after it).
+  void SetOutput(AudioOutput output) { output_ = output; }
+  AudioOutput output() const { return output_; }
+
+  // True when a mixer device is open (a real one or the silent dummy): from the first voice
+  // that starts with AudioOutput::Device.
   bool hasDevice() const { return deviceOpen_; }
 
   // Pauses and resumes every voice (voices paused one by one stay paused).
@@ -78,11 +92,14 @@ class AudioSystem : public SceneSystem {
     bool paused = false;
     double position = 0.0;      // seconds
     int channel = -1;           // mixer channel, -1 when silent
+    bool onMusic = false;       // streamed on the mixer's one music stream instead
   };
 
+  bool EnsureDevice();
   bool OpenDevice();
+  bool EnsureSamples(AudioClip& clip, bool asStream);
   void CloseDevice();
-  std::shared_ptr<AudioClip> Decode(const std::string& name, const std::filesystem::path& file);
+  std::shared_ptr<AudioClip> ReadClip(const std::string& name, const std::filesystem::path& file);
   Voice* Find(VoiceId id);
   const Voice* Find(VoiceId id) const;
   int AcquireChannel(VoiceId id);
@@ -92,15 +109,16 @@ class AudioSystem : public SceneSystem {
   bool frozen() const;
 
   Scene& scene_;
+  AudioOutput output_ = AudioOutput::Device;
+  bool deviceTried_ = false;
   bool deviceOpen_ = false;
   bool subsystemUp_ = false;
   bool pausedAll_ = false;
   bool mixerPaused_ = false;    // what the mixer was last told about the global pause
-  int deviceFrequency_ = 0;
-  int deviceFrameBytes_ = 0;    // bytes of one sample frame (all channels)
   std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips_;
   std::vector<Voice> voices_;
   std::vector<VoiceId> channelOwner_;  // per mixer channel, 0 when free
+  VoiceId musicOwner_ = 0;             // the voice on the music stream, 0 when free
   VoiceId lastVoice_ = 0;
 };
 

@@ -128,6 +128,21 @@ bool DrawContext::DrawRectangle(void* texture, const Quad& quad, Color color, bo
     dst.h = std::round(dst.h);
   }
   const SDL_Color c = ToSdl(color);
+  if (!shape.upright) {
+    // The software renderer builds a turned copy of the picture on every turned draw: one made
+    // per turn step and kept is copied upright instead.
+    int bw = 0, bh = 0;
+    const int w = static_cast<int>(std::lround(shape.width)), ht = static_cast<int>(std::lround(shape.height));
+    if (SDL_Texture* turned = device_.impl().Turned(t, w, ht, -shape.degrees, flipX, flipY, bw, bh)) {
+      const SDL_FRect box{std::round(centre.x - bw * 0.5f), std::round((h - centre.y) - bh * 0.5f),
+                          static_cast<float>(bw), static_cast<float>(bh)};
+      SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
+      SDL_SetTextureAlphaMod(turned, c.a);
+      SDL_RenderCopyF(device_.impl().renderer, turned, nullptr, &box);
+      ++drawCalls_;
+      return true;
+    }
+  }
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
   int flip = SDL_FLIP_NONE;
@@ -154,12 +169,19 @@ void DrawContext::DrawTriangles(const std::vector<DrawVertex>& vertices, const s
   }
   const float h = static_cast<float>(height_);
   std::vector<SDL_Vertex> v(vertices.size());
+  bool opaque = t == nullptr;
   for (size_t i = 0; i < vertices.size(); ++i) {
     const DrawVertex& d = vertices[i];
     v[i] = {{d.position.x, h - d.position.y}, ToSdl(d.color), {d.uv.x, d.uv.y}};
+    opaque = opaque && v[i].color.a == 255;
   }
-  SDL_RenderGeometry(device_.impl().renderer, t, v.data(), static_cast<int>(v.size()), indices.data(),
+  SDL_Renderer* r = device_.impl().renderer;
+  // Opaque untextured triangles (solid meshes) replace what is under them: the software
+  // renderer fills them much faster unblended, with the same picture.
+  if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+  SDL_RenderGeometry(r, t, v.data(), static_cast<int>(v.size()), indices.data(),
                      static_cast<int>(indices.size() / 3 * 3));
+  if (opaque) SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
   ++drawCalls_;
 }
 

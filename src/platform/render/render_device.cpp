@@ -76,11 +76,7 @@ std::shared_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
   SDL_SetRenderDrawBlendMode(d.renderer, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info;
   d.smooth = SDL_GetRendererInfo(d.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
-  if (TTF_Init() != 0) {
-    Log::Error(std::string("Text drawing not available: ") + TTF_GetError());
-  } else {
-    d.ttfStarted = true;
-  }
+  // The font engine starts with the first text drawn (DeviceImpl::FontAt).
   return device;
 }
 

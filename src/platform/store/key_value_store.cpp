@@ -109,6 +109,8 @@ struct KeyValueStoreImpl {
   StmtHandle remove;
   StmtHandle clear;
   StmtHandle list;
+  int batchDepth = 0;        // BeginBatch calls not yet ended
+  bool batchOpen = false;    // the outermost batch holds an open transaction
 
   bool Prepare() {
     struct Item {
@@ -542,6 +544,33 @@ void KeyValueStore::DeleteAll() {
   if (!impl_->db) return;
   StmtUse use(impl_->clear.get());
   RunWrite(*impl_, path_, use.get(), SQLITE_OK, "delete", "every key");
+}
+
+void KeyValueStore::BeginBatch() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || impl_->batchDepth++ > 0) return;
+  // IMMEDIATE takes the write lock now, so the commit at the end cannot find the file taken.
+  char* message = nullptr;
+  impl_->batchOpen = sqlite3_exec(impl_->db.get(), "BEGIN IMMEDIATE", nullptr, nullptr, &message) == SQLITE_OK;
+  if (!impl_->batchOpen) {
+    // Not fatal: the batch's writes then commit one by one, as outside a batch.
+    Log::Warning("store '" + path_.string() + "': could not start a batch of writes: " +
+                 (message ? message : ErrorText(impl_->db.get())));
+  }
+  sqlite3_free(message);
+}
+
+void KeyValueStore::EndBatch() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || impl_->batchDepth == 0 || --impl_->batchDepth > 0 || !impl_->batchOpen) return;
+  impl_->batchOpen = false;
+  char* message = nullptr;
+  if (sqlite3_exec(impl_->db.get(), "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    Log::Error("store '" + path_.string() + "': could not save a batch of writes: " +
+               (message ? message : ErrorText(impl_->db.get())));
+    if (!sqlite3_get_autocommit(impl_->db.get())) sqlite3_exec(impl_->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  sqlite3_free(message);
 }
 
 std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const {

@@ -1,5 +1,6 @@
 // The persistent key-value store: integers and strings by key, kept in one SQLite file in the
-// user data folder. Every write is on disk when the call returns; a damaged file is set aside.
+// user data folder. Every write is on disk when the call returns (inside a batch: when the batch
+// ends, all of its writes together or none of them); a damaged file is set aside.
 #pragma once
 
 #include <filesystem>
@@ -40,6 +41,13 @@ class KeyValueStore {
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
+
+  // Groups the writes of one event (a win, a loss) into one transaction: one durable commit
+  // instead of one per key, and after a crash either all of them are there or none. Batches
+  // nest; the outermost EndBatch commits. Reads inside a batch see its writes. Writes made from
+  // other threads meanwhile join the batch. Prefer PrefsBatch, which cannot be left open.
+  void BeginBatch();
+  void EndBatch();
 
   // Every key with its value as text (ints in decimal), sorted by key (byte order).
   std::vector<std::pair<std::string, std::string>> Entries() const;

@@ -65,6 +65,14 @@ void Prefs::DeleteKey(std::string_view key) {
   }
 }
 
+PrefsBatch::PrefsBatch() : store_(gInstalled.load()) {
+  if (store_ != nullptr) store_->BeginBatch();
+}
+
+PrefsBatch::~PrefsBatch() {
+  if (store_ != nullptr) store_->EndBatch();
+}
+
 ScopedPrefs::ScopedPrefs(KeyValueStore* store) : previous_(Prefs::Store()) { Prefs::Install(store); }
 
 ScopedPrefs::~ScopedPrefs() { Prefs::Install(previous_); }

@@ -26,6 +26,19 @@ class Prefs {
   static void DeleteKey(std::string_view key);
 };
 
+// The writes made through Prefs during its lifetime go to disk in one commit when it ends (see
+// KeyValueStore::BeginBatch): one event, one durable commit. Does nothing without a store.
+class PrefsBatch {
+ public:
+  PrefsBatch();
+  ~PrefsBatch();
+  PrefsBatch(const PrefsBatch&) = delete;
+  PrefsBatch& operator=(const PrefsBatch&) = delete;
+
+ private:
+  KeyValueStore* store_;
+};
+
 // Installs a store for its lifetime and puts the previous one back on destruction.
 class ScopedPrefs {
  public:

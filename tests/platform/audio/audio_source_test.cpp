@@ -1,5 +1,6 @@
-// Audio on the silent dummy device: clip loading and lengths, how long sources play, one-shots,
-// looping, pausing and the reports for missing or broken files.
+// Audio on the silent dummy device and with no output at all: clip loading and lengths, how long
+// sources play, one-shots, looping, pausing, streamed music and the reports for missing or broken
+// files.
 #include "support/wav_file.h"
 #include "platform/audio/audio_source.h"
 
@@ -37,13 +38,12 @@ struct Fixture {
   AudioSystem* audio = nullptr;
   AudioSource* source = nullptr;
 
-  Fixture() {
+  explicit Fixture(AudioOutput output = AudioOutput::Device) {
     WriteWav(dir / "audio/beep.wav", 0.25);
     WriteWav(dir / "audio/tone.wav", 0.5, 22050);
-    {
-      QuietLog quiet;  // a machine without a sound card warns once here
-      audio = &scene.GetOrAddSystem<AudioSystem>();
-    }
+    WriteWav(dir / "audio/song.wav", 6.0, 22050);  // long enough to be streamed
+    audio = &scene.GetOrAddSystem<AudioSystem>();
+    audio->SetOutput(output);
     audio->contentRoot = dir.path();
     source = &scene.CreateObject("Speaker").AddComponent<AudioSource>();
   }
@@ -52,17 +52,86 @@ struct Fixture {
   }
 };
 
-TEST(AudioClipTest, LengthComesFromTheDecodedSamples) {
+TEST(AudioClipTest, LengthComesFromTheHeaderAndNothingIsDecodedUntilItSounds) {
   Fixture f;
-  ASSERT_TRUE(f.audio->hasDevice());
   auto beep = f.audio->LoadClip("beep");
   auto tone = f.audio->LoadClip("Audio/tone.wav");
   ASSERT_NE(beep, nullptr);
   ASSERT_NE(tone, nullptr);
-  EXPECT_NEAR(beep->length(), 0.25, 1e-3);
-  EXPECT_NEAR(tone->length(), 0.5, 1e-3);  // resampled to the device rate, same duration
+  EXPECT_NEAR(beep->length(), 0.25, 1e-4);
+  EXPECT_NEAR(tone->length(), 0.5, 1e-4);
   EXPECT_EQ(f.audio->LoadClip("beep"), beep);  // cached by name
+  EXPECT_FALSE(f.audio->hasDevice());
+  EXPECT_FALSE(beep->hasSamples());
+
+  {
+    QuietLog quiet;  // a machine without a sound card warns once here
+    f.source->PlayOneShot(beep);
+  }
+  ASSERT_TRUE(f.audio->hasDevice());
+  EXPECT_TRUE(beep->hasSamples());
+  EXPECT_FALSE(tone->hasSamples());
+  // What the mixer decodes (resampled to the device rate) lasts what the header says.
+  EXPECT_NEAR(f.audio->DecodedLength(*tone), tone->length(), 1e-3);
 }
+
+TEST(AudioClipTest, HeadlessOutputOpensNoDeviceAndDecodesNothing) {
+  Fixture f(AudioOutput::None);
+  f.source->clip = f.audio->LoadClip("song");
+  ASSERT_NE(f.source->clip, nullptr);
+  EXPECT_TRUE(f.source->clip->streamed());
+  f.source->Play();
+  f.source->PlayOneShot(f.audio->LoadClip("beep"));
+  EXPECT_TRUE(f.source->isPlaying());
+  EXPECT_FALSE(f.audio->hasDevice());
+  EXPECT_FALSE(f.source->clip->hasSamples());
+  EXPECT_LT(f.audio->DecodedLength(*f.source->clip), 0.0);
+}
+
+// The clock that decides isPlaying is the same whether the voices are heard or not, for
+// decoded effects and for streamed music alike.
+class AudioTimingTest : public ::testing::TestWithParam<AudioOutput> {};
+
+TEST_P(AudioTimingTest, EffectsAndStreamedMusicLastTheirLength) {
+  QuietLog quiet;
+  Fixture f(GetParam());
+  auto song = f.audio->LoadClip("song");
+  AudioSource& music = f.scene.CreateObject("Music").AddComponent<AudioSource>();
+  music.clip = song;
+  music.Play();
+  f.source->clip = f.audio->LoadClip("beep");
+  f.source->Play();
+  f.Run(14);  // 0.233 s
+  EXPECT_TRUE(f.source->isPlaying());
+  f.Run(2);  // 0.267 s
+  EXPECT_FALSE(f.source->isPlaying());
+  EXPECT_EQ(f.audio->voiceCount(), 1);
+  f.Run(339);  // 5.92 s
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_NEAR(music.time(), 355 * kFrame, 1e-3);
+  music.volume = 0.5f;  // reaches the music stream too
+  f.Run(6);  // 6.02 s
+  EXPECT_FALSE(music.isPlaying());
+
+  // A second long clip while the first streams: both play their whole length.
+  music.loop = true;
+  music.Play();
+  AudioSource& second = f.scene.CreateObject("Second").AddComponent<AudioSource>();
+  second.clip = song;
+  second.Play();
+  f.Run(370);  // 6.17 s: the second is over, the looping one goes on
+  EXPECT_FALSE(second.isPlaying());
+  EXPECT_TRUE(music.isPlaying());
+  EXPECT_NEAR(music.time(), 370 * kFrame - 6.0, 1e-3);
+  if (GetParam() == AudioOutput::Device) {
+    EXPECT_TRUE(song->hasSamples());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, AudioTimingTest, ::testing::Values(AudioOutput::Device, AudioOutput::None),
+                         [](const ::testing::TestParamInfo<AudioOutput>& info) {
+                           return info.param == AudioOutput::Device ? "Device" : "None";
+                         });
 
 TEST(AudioSourceTest, PlaysForTheClipLengthOnTheSilentDevice) {
   Fixture f;

@@ -207,5 +207,70 @@ TEST_F(ScreenshotTest, CaptureNextFrameWritesThePngEvenWhenFramesAreNotDrawn) {
   EXPECT_TRUE(Near(loaded.ColorAtScreen({360.0f, 640.0f}), {1, 0, 0}));
 }
 
+// Turned sprites are copied from a turned picture made once per turn step: each turn must keep
+// the picture's sides where they belong, frame after frame.
+struct Turn {
+  const char* name;
+  float degrees;
+  bool flipX;
+};
+
+class TurnedSpriteTest : public ScreenshotTest, public ::testing::WithParamInterface<Turn> {};
+
+TEST_P(TurnedSpriteTest, SidesStayWhereTheTurnPutsThem) {
+  std::ofstream(dir / "sprites/halves.svg")
+      << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+      << "<rect width=\"50\" height=\"100\" fill=\"#ff0000\"/><rect x=\"50\" width=\"50\" height=\"100\" "
+         "fill=\"#0000ff\"/></svg>";
+  const float degrees = GetParam().degrees;
+  SpriteRenderer& s = AddSprite("Halves", "sprites/halves.svg", {0.0f, 0.0f, 0.0f});
+  s.flipX = GetParam().flipX;
+  const Color rightSide = s.flipX ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1};
+  const Color leftSide = s.flipX ? Color{0, 0, 1, 1} : Color{1, 0, 0, 1};
+  s.transform().SetLocalScale({2.0f, 2.0f, 1.0f});  // 200 pixels a side
+  s.transform().SetLocalEulerAngles({0.0f, 0.0f, degrees});
+  const float a = degrees * kDegToRad;
+  const Vec3 right{std::cos(a), std::sin(a), 0.0f};   // the picture's own x axis, turned
+  const Vec3 up{-std::sin(a), std::cos(a), 0.0f};
+  for (int frame = 0; frame < 3; ++frame) {  // made, then copied from the kept turn
+    scene.Frame(1.0f / 60.0f);
+    const PixelImage shot = device->Capture();
+    EXPECT_TRUE(Near(shot.ColorAtScreen(At(right * 0.5f + up * 0.6f)), rightSide)) << "frame " << frame;
+    EXPECT_TRUE(Near(shot.ColorAtScreen(At(right * -0.5f - up * 0.6f)), leftSide)) << "frame " << frame;
+    EXPECT_TRUE(Near(shot.ColorAtScreen(At((right + up) * 0.97f)), rightSide)) << "its corner, frame " << frame;
+    EXPECT_TRUE(Near(shot.ColorAtScreen(At(right * 1.1f)), kBackground)) << "beyond its side, frame " << frame;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedSpriteTest,
+                         ::testing::Values(Turn{"By30", 30.0f, false}, Turn{"By90", 90.0f, false},
+                                           Turn{"By135", 135.0f, false}, Turn{"BackBy60", -60.0f, false},
+                                           Turn{"By200Mirrored", 200.0f, true}),
+                         [](const ::testing::TestParamInfo<Turn>& info) { return info.param.name; });
+
+TEST(PngFileTest, EveryPixelAndItsAlphaComeBackAndAFailedWriteSaysWhich) {
+  test::TempDir dir;
+  PixelImage image;
+  image.width = 37;  // odd sizes: no row is a multiple of anything
+  image.height = 11;
+  for (int i = 0; i < image.width * image.height; ++i) {
+    const auto v = static_cast<uint32_t>(i) * 2654435761u;
+    image.argb.push_back((v & 0x00ffffffu) | (static_cast<uint32_t>(i % 256) << 24));
+  }
+  const std::string file = (dir / "pixels.png").string();
+  ASSERT_TRUE(image.SavePng(file));
+  const PixelImage loaded = PixelImage::Load(file);
+  ASSERT_EQ(loaded.width, image.width);
+  ASSERT_EQ(loaded.height, image.height);
+  EXPECT_EQ(loaded.argb, image.argb);
+
+  LogCapture log;
+  const std::string nowhere = (dir / "missing-folder" / "shot.png").string();
+  EXPECT_FALSE(image.SavePng(nowhere));
+  ASSERT_EQ(log.CountLevel(LogLevel::Error), 1);
+  EXPECT_TRUE(log.Contains(nowhere));
+  EXPECT_FALSE(std::filesystem::exists(nowhere));
+}
+
 }  // namespace
 }  // namespace vt

@@ -396,5 +396,81 @@ TEST(KeyValueStoreDurabilityTest, AcknowledgedWritesSurviveAKill) {
   EXPECT_LE(store->Entries().size(), acked.size() + 1);
 }
 
+// ---- Batches ----------------------------------------------------------------------------------
+
+TEST_F(KeyValueStoreTest, ABatchCommitsOnceAtItsOutermostEnd) {
+  auto store = KeyValueStore::Open(file());
+  store->SetInt("before", 1);
+  store->BeginBatch();
+  store->SetInt("a", 1);
+  store->BeginBatch();  // nested: the inner end commits nothing
+  store->SetString("b", "two");
+  store->DeleteKey("before");
+  store->EndBatch();
+  EXPECT_EQ(store->GetString("b", ""), "two") << "reads inside a batch see its writes";
+  {
+    auto other = KeyValueStore::Open(file());  // a second connection sees only what is committed
+    EXPECT_FALSE(other->HasKey("a"));
+    EXPECT_EQ(other->GetInt("before", 0), 1);
+  }
+  store->EndBatch();
+  store->EndBatch();  // an end without a begin is ignored
+  auto other = KeyValueStore::Open(file());
+  EXPECT_EQ(other->GetInt("a", 0), 1);
+  EXPECT_EQ(other->GetString("b", ""), "two");
+  EXPECT_FALSE(other->HasKey("before"));
+  store->SetInt("after", 3);  // outside a batch: durable at once again
+  EXPECT_EQ(other->GetInt("after", 0), 3);
+}
+
+// A child writes batches of three keys and acknowledges each batch once it has ended; it is
+// killed in the middle. Every acknowledged batch is whole in the file, and no batch is half there.
+TEST(KeyValueStoreDurabilityTest, BatchesSurviveAKillWholeOrNotAtAll) {
+  test::TempDir dir;
+  const fs::path file = dir / "store.db";
+  constexpr int kBatches = 1000000;
+  constexpr size_t kKillAfter = 100;
+  const char* parts[] = {"x", "y", "z"};
+
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    auto store = KeyValueStore::Open(file);
+    for (int i = 0; i < kBatches; ++i) {
+      store->BeginBatch();
+      for (const char* p : parts) store->SetInt(Concat({"b", std::to_string(i), p}), i);
+      store->EndBatch();
+      if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(2);
+    }
+    for (;;) pause();
+  }
+  close(fds[1]);
+  int acked = 0;
+  int index = 0;
+  while (static_cast<size_t>(acked) < kKillAfter && read(fds[0], &index, sizeof index) == sizeof index) ++acked;
+  kill(child, SIGKILL);
+  while (read(fds[0], &index, sizeof index) == sizeof index) ++acked;
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child died early";
+
+  LogCapture log;
+  auto store = KeyValueStore::Open(file);
+  EXPECT_EQ(log.Lines().size(), 0u) << "a killed writer leaves a healthy file";
+  for (int i = 0; i <= acked; ++i) {  // the batch after the last acknowledged one may be either
+    int present = 0;
+    for (const char* p : parts) present += store->HasKey(Concat({"b", std::to_string(i), p})) ? 1 : 0;
+    if (i < acked) {
+      EXPECT_EQ(present, 3) << "acknowledged batch " << i;
+    } else {
+      EXPECT_TRUE(present == 0 || present == 3) << "batch " << i << " is half there";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vt

@@ -24,7 +24,13 @@ float DampingFromRate(float rate) { return rate <= 0.0f ? 0.0f : 1.0f - std::exp
 }  // namespace
 
 World3D::World3D(Scene& scene) : scene_(scene) {
-  config_ = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's defaults preallocate (and clear) 4096 contact manifolds and collision algorithms,
+  // several megabytes for every scene; a level has a few dozen 3D bodies, and both pools go on
+  // to the heap when they run out.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = 256;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/core/log.h"
 #include "platform/render/render_texture.h"
@@ -16,6 +17,11 @@ namespace {
 // Cached pictures not drawn for this many frames are dropped (about 10 s and 2 s at 60 fps).
 constexpr uint64_t kFileTextureFrames = 600;
 constexpr uint64_t kTextFrames = 120;
+// Turned pictures not drawn for this many frames are dropped (a spinning sprite makes a new one
+// every frame).
+constexpr uint64_t kTurnedFrames = 30;
+// Turn steps per degree.
+constexpr double kTurnSteps = 2.0;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
 
@@ -39,7 +45,7 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
 }  // namespace
 
 DeviceImpl::~DeviceImpl() {
-  for (auto& [k, e] : files_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : files_) DestroyFileTexture(e.texture);
   for (auto& [k, e] : live_) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
@@ -74,6 +80,15 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
   }
   SDL_Texture* t = ToTexture(renderer, s, smooth);
   SDL_FreeSurface(s);
+  if (t != nullptr && !smooth) {
+    // Where the picture came from, for turning it (see Turned): its pixels are read again only
+    // if it is ever drawn turned, so upright pictures cost no second copy.
+    TurnedSet& set = turned_[t];
+    set.file = file;
+    set.vector = vector;
+    set.width = w;
+    set.height = h;
+  }
   if (t == nullptr) {
     ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
     return nullptr;
@@ -98,6 +113,9 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
   const Vec2 native = library.NativeSize(Sprite(path));
   if (native.x <= 0.0f || native.y <= 0.0f) return nullptr;
 
+  // The first size a file is ever shown at is drawn exactly: a screenshot of a still scene (one
+  // frame drawn) rasterises each picture once, at the size it covers.
+  const bool firstOfFile = filesShown_.insert(file.string()).second;
   if (exact) {
     // A picture drawn at one size frame after frame gets a texture of exactly that size: drawn
     // texel for pixel it is both sharper and, in the software renderer, several times faster
@@ -114,8 +132,8 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
         return it->second.texture;
       }
       auto seen = exactSeen_.find(key);
-      if (seen != exactSeen_.end() && seen->second + 1 == frame) {
-        exactSeen_.erase(seen);
+      if (firstOfFile || (seen != exactSeen_.end() && seen->second + 1 == frame)) {
+        if (seen != exactSeen_.end()) exactSeen_.erase(seen);
         if (SDL_Texture* t = CacheFile(key, file, true, w, h)) return t;
       } else if (seen == exactSeen_.end() || seen->second != frame) {
         exactSeen_[key] = frame;
@@ -140,6 +158,85 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
   const int w = std::max(1, static_cast<int>(std::ceil(native.x * scale)));
   const int h = std::max(1, static_cast<int>(std::ceil(native.y * scale)));
   return CacheFile(key, file, true, w, h);
+}
+
+void DeviceImpl::DestroyFileTexture(SDL_Texture* texture) {
+  auto it = turned_.find(texture);
+  if (it != turned_.end()) {
+    for (auto& [key, turn] : it->second.turns) SDL_DestroyTexture(turn.texture);
+    if (it->second.source != nullptr) SDL_FreeSurface(it->second.source);
+    turned_.erase(it);
+  }
+  SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY,
+                                int& outW, int& outH) {
+  if (smooth || width <= 0 || height <= 0) return nullptr;
+  auto found = turned_.find(texture);
+  if (found == turned_.end()) return nullptr;
+  TurnedSet& set = found->second;
+  if (set.source == nullptr) {
+    SDL_Surface* s = nullptr;
+    if (SDL_RWops* rw = SDL_RWFromFile(set.file.string().c_str(), "rb")) {
+      s = set.vector ? IMG_LoadSizedSVG_RW(rw, set.width, set.height) : IMG_Load_RW(rw, 0);
+      SDL_RWclose(rw);
+    }
+    if (s == nullptr) return nullptr;
+    set.source = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (set.source != s) SDL_FreeSurface(s);
+    if (set.source == nullptr) return nullptr;
+  }
+  long step = std::lround(degrees * kTurnSteps);
+  const long full = std::lround(360.0 * kTurnSteps);
+  step = ((step % full) + full) % full;
+  std::string key = std::to_string(width);
+  key.append("x").append(std::to_string(height)).append("@").append(std::to_string(step));
+  key.append(flipX ? "h" : "").append(flipY ? "v" : "");
+  auto it = set.turns.find(key);
+  if (it != set.turns.end()) {
+    it->second.lastUsed = frame;
+    outW = it->second.width;
+    outH = it->second.height;
+    return it->second.texture;
+  }
+  // Nearest texel of the picture for each pixel of the turned box, sampled at pixel centres (as
+  // the renderer draws unsmoothed pictures).
+  const double a = static_cast<double>(step) / kTurnSteps * std::numbers::pi / 180.0;
+  const double c = std::cos(a), s = std::sin(a);
+  const int bw = static_cast<int>(std::ceil(std::fabs(width * c) + std::fabs(height * s) - 1e-6));
+  const int bh = static_cast<int>(std::ceil(std::fabs(width * s) + std::fabs(height * c) - 1e-6));
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, std::max(bw, 1), std::max(bh, 1), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out == nullptr) return nullptr;
+  const SDL_Surface* src = set.source;
+  const double sx = static_cast<double>(src->w) / width, sy = static_cast<double>(src->h) / height;
+  const double cx = bw * 0.5, cy = bh * 0.5;
+  for (int y = 0; y < out->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+    const double dy = y + 0.5 - cy;
+    for (int x = 0; x < out->w; ++x) {
+      const double dx = x + 0.5 - cx;
+      // Back from screen (y down, turned clockwise by a) to the upright picture.
+      const double ux = c * dx + s * dy + width * 0.5;
+      const double uy = -s * dx + c * dy + height * 0.5;
+      uint32_t pixel = 0;
+      if (ux >= 0.0 && uy >= 0.0 && ux < width && uy < height) {
+        int px = std::min(static_cast<int>(ux * sx), src->w - 1);
+        int py = std::min(static_cast<int>(uy * sy), src->h - 1);
+        if (flipX) px = src->w - 1 - px;
+        if (flipY) py = src->h - 1 - py;
+        pixel = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + py * src->pitch)[px];
+      }
+      row[x] = pixel;
+    }
+  }
+  SDL_Texture* t = ToTexture(renderer, out, smooth);
+  SDL_FreeSurface(out);
+  if (t == nullptr) return nullptr;
+  set.turns[key] = {t, bw, bh, frame};
+  outW = bw;
+  outH = bh;
+  return t;
 }
 
 SDL_Texture* DeviceImpl::LiveTexture(const std::shared_ptr<RenderTexture>& rt) {
@@ -175,6 +272,13 @@ TTF_Font* DeviceImpl::FontAt(const std::string& path, int pixelSize) {
   key.append("#").append(std::to_string(pixelSize));
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
+  if (!ttfTried) {
+    // Started on first use: a run that draws no text (most headless ones) never pays for it.
+    ttfTried = true;
+    ttfStarted = TTF_Init() == 0;
+    if (!ttfStarted) Log::Error(std::string("Text drawing not available: ") + TTF_GetError());
+  }
+  if (!ttfStarted) return nullptr;
   TTF_Font* f = TTF_OpenFont(path.c_str(), pixelSize);
   if (f == nullptr) {
     ReportOnce("font:" + path, "Font " + path + " cannot be opened: " + TTF_GetError());
@@ -235,10 +339,20 @@ void DeviceImpl::EndFrame() {
       ++it;
     }
   }
+  for (auto& [base, set] : turned_) {
+    for (auto it = set.turns.begin(); it != set.turns.end();) {
+      if (frame - it->second.lastUsed > kTurnedFrames) {
+        SDL_DestroyTexture(it->second.texture);
+        it = set.turns.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (frame % 60 != 0) return;
   for (auto it = files_.begin(); it != files_.end();) {
     if (frame - it->second.lastUsed > kFileTextureFrames) {
-      SDL_DestroyTexture(it->second.texture);
+      DestroyFileTexture(it->second.texture);
       it = files_.erase(it);
     } else {
       ++it;

@@ -43,12 +43,22 @@ class DeviceImpl {
   bool smooth = false;  // linear filtering of turned and scaled pictures (hardware renderers)
   bool videoStarted = false;
   bool ttfStarted = false;
+  bool ttfTried = false;  // TTF_Init was called (on the first font asked for)
   uint64_t frame = 0;
 
   // The texture showing `sprite` drawn at least `neededPixels` large (SVG pictures are drawn
-  // at a size step of half an octave at or above it, then kept; with `exact`, a size asked for
-  // in two frames running gets a picture of exactly that size), or null when it cannot be made.
+  // at a size step of half an octave at or above it, then kept; with `exact`, the first size a
+  // file is shown at, and a size asked for in two frames running, get a picture of exactly that
+  // size), or null when it cannot be made.
   SDL_Texture* SpriteTexture(SpriteLibrary& library, const Sprite& sprite, Vec2 neededPixels, bool exact = false);
+  // The software renderer only: `texture` (a sprite picture) turned by `degrees` (clockwise on
+  // screen, as SDL counts) and scaled to `width` x `height` pixels before the turn, with its
+  // flips, as a texture to copy upright centred where the turned one goes; its size in `outW`,
+  // `outH`. Made once per turn step of half a degree and kept while it is drawn, so a still
+  // turned sprite costs an upright copy. Null when the renderer turns pictures well itself, or
+  // for pictures it does not know (text).
+  SDL_Texture* Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY, int& outW,
+                      int& outH);
   // White text with alpha, ready for colour modulation; null for empty text or a missing font.
   const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
                         std::string_view text);
@@ -62,6 +72,21 @@ class DeviceImpl {
     SDL_Texture* texture = nullptr;
     uint64_t lastUsed = 0;
   };
+  struct TurnedTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    uint64_t lastUsed = 0;
+  };
+  struct TurnedSet {
+    std::filesystem::path file;     // what the file texture was drawn from, and at what size
+    bool vector = false;
+    int width = 0;
+    int height = 0;
+    SDL_Surface* source = nullptr;  // its pixels (ARGB8888), drawn again on the first turn
+    std::unordered_map<std::string, TurnedTexture> turns;  // by size, turn step and flips
+  };
+  void DestroyFileTexture(SDL_Texture* texture);
   struct RenderTextureEntry {
     std::weak_ptr<RenderTexture> source;
     SDL_Texture* texture = nullptr;
@@ -76,6 +101,8 @@ class DeviceImpl {
 
   std::unordered_map<std::string, CachedTexture> files_;
   std::unordered_map<std::string, uint64_t> exactSeen_;  // exact sizes asked for: last frame
+  std::unordered_set<std::string> filesShown_;             // SVG files asked for at any size
+  std::unordered_map<SDL_Texture*, TurnedSet> turned_;     // by the file texture they turn
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
