@@ -3,6 +3,7 @@
 #include "app/user_data.h"
 #include "game/game_controller.h"
 #include "game/game_types.h"
+#include "platform/audio/audio_system.h"
 #include "platform/engine_types.h"
 #include "platform/content/template_system.h"
 #include "platform/core/log.h"
@@ -20,23 +21,51 @@
 namespace vantrel {
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
-  dataFolder_ = ResolveUserDataFolder(options_.dataDir);
-  store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
-  prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   serviceSettings_ = vt::LoadServiceSettings(std::filesystem::path(options_.contentDir) / "settings.json");
   for (const auto& [key, value] : options_.overrides) serviceSettings_.ApplyOverride(key, value);
   http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
+  vt::RegisterEngineTypes(registry_);
+  RegisterGameTypes(registry_);
+  library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
+  decodedClips_ = std::make_shared<vt::AudioSystem::ClipTable>();
+  Install(options_.dataDir);
+}
+
+void GameApp::Uninstall() {
+  scene_.reset();  // components may still write saved values while they are torn down
+  socialSdk_.reset();
+  browser_.reset();
+  ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
+  analytics_.reset();
+  prefs_.reset();
+  store_.reset();
+}
+
+GameApp::~GameApp() {
+  Uninstall();
+  decodedClips_.reset();
+}
+
+void GameApp::Reinstall(const std::string& dataDir) {
+  Uninstall();
+  options_.dataDir = dataDir;
+  Install(dataDir);
+}
+
+void GameApp::Install(const std::string& dataDir) {
+  dataFolder_ = ResolveUserDataFolder(dataDir);
+  store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
+  prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
   vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
   ads_ = std::move(houseAd);
   analytics_ = std::make_unique<vt::JsonLinesAnalytics>(dataFolder_, http_.get(), serviceSettings_.analyticsCollectorUrl);
   browser_ = std::make_unique<vt::Browser>(serviceSettings_.browserCommand);
   socialSdk_ = std::make_unique<vt::LocalSocialSdk>();
-  vt::RegisterEngineTypes(registry_);
-  RegisterGameTypes(registry_);
-  library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
   scene_->GetOrAddSystem<vt::TemplateSystem>().Attach(library_.get());
+  // Sound decoded for one install serves the next (the settings of the device never change).
+  scene_->GetOrAddSystem<vt::AudioSystem>().sharedClips = decodedClips_;
   auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
   services.adMediation = ads_.get();
   services.analytics = analytics_.get();
@@ -54,16 +83,6 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
                                                          const std::string& argument) {
     return registry_.handlers().Resolve(target, method, argument);
   };
-}
-
-GameApp::~GameApp() {
-  scene_.reset();  // components may still write saved values while they are torn down
-  socialSdk_.reset();
-  browser_.reset();
-  ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
-  analytics_.reset();
-  http_.reset();
-  prefs_.reset();
 }
 
 void GameApp::SetUpHeadlessDrawing(bool pictures) {

@@ -1,14 +1,13 @@
 #include "app/headless_runner.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_loop.h"
 #include "app/game_app.h"
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
@@ -31,8 +30,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Which screens are up: the main menu, the in-game bar, the popups and the level list.
 nlohmann::json DescribeScreens() {
@@ -109,19 +106,12 @@ int RunHeadless(const AppOptions& options) {
   const bool untilScriptEnds = options.seconds < 0.0 && (script || !options.screenshots.empty());
   double seconds = options.seconds;
   if (seconds < 0.0) seconds = untilScriptEnds ? player.latestEndTime() + 1.0 : 5.0;
-  auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
-  const long tailFrames = static_cast<long>(std::ceil(1.0 / kFrame - 1e-6));
+  FrameLoop loop(app.scene(), player);
+  auto frames = static_cast<long>(std::ceil(seconds / FrameLoop::kFrame - 1e-6));
+  const long tailFrames = static_cast<long>(std::ceil(1.0 / FrameLoop::kFrame - 1e-6));
   long finishedAt = -1;
-  vt::Scene& scene = app.scene();
   for (long i = 0; i < frames; ++i) {
-    double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
-    auto frameStart = std::chrono::steady_clock::now();
-    player.BeforeFrame(next);
-    scene.Frame(kFrame);
-    if (player.waitingInRealTime()) {
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<float>(kFrame)));
-    }
+    loop.Step();
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }

@@ -57,6 +57,10 @@ int main(int argc, char** argv) {
                      "folder to write Level_N_start.png and Level_N_win.png into");
   verify->add_option("--content", verifyOptions.contentDir, "content folder")->check(CLI::ExistingDirectory);
   verify->add_flag("--log", verifyOptions.log, "print every debug log line of the replays");
+  verify->add_flag("--pairs", verifyOptions.pairs,
+                   "link every ordered pair of linked points, straight and round each wrapped object; fail on a win "
+                   "outside the level's winning pairs");
+  verify->add_option("--jobs", verifyOptions.workers, "worker processes (default: one per core)");
   CLI11_PARSE(cli, argc, argv);
 
   if (*verify) {

@@ -14,6 +14,10 @@ namespace {
 
 using nlohmann::json;
 
+// A point of a drag: [x, y], {"x", "y"}, or "#id", a linked point of the level by its id (its
+// position when the action starts); `ref` gets the id's text or stays empty.
+bool ReadDragPoint(const json& j, vt::Vec2& out, std::string& ref);
+
 bool ReadPoint(const json& j, vt::Vec2& out) {
   if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number()) {
     out = {j[0].get<float>(), j[1].get<float>()};
@@ -24,6 +28,18 @@ bool ReadPoint(const json& j, vt::Vec2& out) {
     return true;
   }
   return false;
+}
+
+bool ReadDragPoint(const json& j, vt::Vec2& out, std::string& ref) {
+  ref.clear();
+  if (j.is_string()) {
+    std::string text = j.get<std::string>();
+    if (text.size() < 2 || text[0] != '#') return false;
+    ref = text;
+    out = {};
+    return true;
+  }
+  return ReadPoint(j, out);
 }
 
 }  // namespace
@@ -62,10 +78,17 @@ std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::st
     }
     act.screenSpace = space == "screen";
     act.hasPoint = ReadPoint(a, act.point);
+    if (!act.hasPoint && a.contains("at")) {
+      act.hasPoint = ReadDragPoint(a["at"], act.point, act.pointRef) && !act.pointRef.empty();
+      if (!act.hasPoint) {
+        vt::Log::Error(where + ": \"at\" must be \"#id\" of a linked point");
+        return std::nullopt;
+      }
+    }
     if (kind == "press" || kind == "move") {
       act.kind = kind == "press" ? ScriptAction::Kind::Press : ScriptAction::Kind::Move;
       if (!act.hasPoint) {
-        vt::Log::Error(where + ": " + kind + " needs numbers \"x\" and \"y\"");
+        vt::Log::Error(where + ": " + kind + " needs numbers \"x\" and \"y\" (or \"at\": \"#id\")");
         return std::nullopt;
       }
     } else if (kind == "release") {
@@ -78,11 +101,13 @@ std::optional<PlayScript> ParsePlayScript(const std::string& text, const std::st
       }
       for (const json& p : a["points"]) {
         vt::Vec2 v;
-        if (!ReadPoint(p, v)) {
-          vt::Log::Error(where + ": drag point is not [x, y]");
+        std::string ref;
+        if (!ReadDragPoint(p, v, ref)) {
+          vt::Log::Error(where + ": drag point is not [x, y] or \"#id\"");
           return std::nullopt;
         }
         act.points.push_back(v);
+        act.pointRefs.push_back(ref);
       }
       act.duration = a.value("duration", 0.5);
       if (!(act.duration > 0.0)) {
