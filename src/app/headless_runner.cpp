@@ -12,6 +12,8 @@
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
+#include "app/state_hash.h"
+#include "app/replay_game.h"
 #include "game/game_state.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -70,6 +72,11 @@ nlohmann::json DescribeScreens() {
 void DumpState(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
   j["screens"] = DescribeScreens();
+  // Bodies and rope, bit for bit: equal hashes mean the runs simulated the same.
+  StateHash hash = HashState(app.scene());
+  j["stateHash"] = hash.hex();
+  j["hashedBodies"] = hash.bodies;
+  j["hashedRopePoints"] = hash.ropePoints;
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;
@@ -100,6 +107,7 @@ int RunHeadless(const AppOptions& options) {
 
   PointerFeed feed(app.scene());
   ScriptPlayer player(app.scene(), feed, script ? std::move(*script) : PlayScript{});
+  player.SetPointResolver(LevelPointResolver(app));
   for (const auto& [t, file] : options.screenshots) player.AddScreenshot(t, file);
 
   // Without --seconds a run lasts until the script is over (its waits decide when), plus 1 s.

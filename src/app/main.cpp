@@ -2,11 +2,13 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
+#include "app/tool_commands.h"
 #include "app/windowed_runner.h"
 
 namespace {
@@ -61,7 +63,10 @@ int main(int argc, char** argv) {
                    "link every ordered pair of linked points, straight and round each wrapped object; fail on a win "
                    "outside the level's winning pairs");
   verify->add_option("--jobs", verifyOptions.workers, "worker processes (default: one per core)");
+  vantrel::ToolCommands tools;
+  vantrel::AddToolCommands(cli, tools);
   CLI11_PARSE(cli, argc, argv);
+  if (std::optional<int> code = vantrel::RunToolCommands(tools)) return *code;
 
   if (*verify) {
     if (!levelRange.empty()) {

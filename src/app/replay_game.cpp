@@ -108,16 +108,21 @@ std::shared_ptr<const vt::Template> ReplayGame::levelTemplate(int level) {
   return app_ ? app_->library().Load("Levels/" + LevelName(level)) : nullptr;
 }
 
-ScriptPlayer::PointResolver ReplayGame::PointResolver() {
-  return [this](const std::string& ref) -> std::optional<vt::Vec2> {
-    Level* current = level();
-    std::shared_ptr<const vt::Template> tmpl = levelTemplate(level_);
-    if (current == nullptr || tmpl == nullptr) return std::nullopt;
+ScriptPlayer::PointResolver LevelPointResolver(GameApp& app) {
+  return [&app](const std::string& ref) -> std::optional<vt::Vec2> {
+    GameController* controller = GameController::instance.Get();
+    Level* current = controller != nullptr ? controller->currentLevel.Get() : nullptr;
+    if (current == nullptr) return std::nullopt;
+    std::shared_ptr<const vt::Template> tmpl =
+        app.library().Load("Levels/" + LevelName(controller->currentLevelID));
+    if (tmpl == nullptr) return std::nullopt;
     vt::GameObject* object = vt::FindTemplateObject(*tmpl, current->gameObject(), ref);
     if (object == nullptr) return std::nullopt;
     return object->transform().position().xy();
   };
 }
+
+ScriptPlayer::PointResolver ReplayGame::PointResolver() { return LevelPointResolver(*app_); }
 
 AttemptResult ReplayGame::Replay(int level, const nlohmann::json& actions, const std::string& label,
                                  const ReplayShots& shots) {

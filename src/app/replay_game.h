@@ -82,6 +82,9 @@ class ReplayGame {
   double played_ = 0.0;
 };
 
+// Finds "#id" points of the level that `app` is playing now (its template's ids).
+ScriptPlayer::PointResolver LevelPointResolver(GameApp& app);
+
 // The level's template file in the content folder.
 std::string LevelName(int level);
 
