@@ -30,15 +30,49 @@
 namespace vantrel {
 
 GameApp::GameApp(const AppOptions& options) : options_(options) {
-  dataFolder_ = ResolveUserDataFolder(options_.dataDir);
-  store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
-  prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   serviceSettings_ = vt::LoadServiceSettings(std::filesystem::path(options_.contentDir) / "settings.json");
   for (const auto& [key, value] : options_.overrides) serviceSettings_.ApplyOverride(key, value);
-  // The HTTP stack (curl and its worker thread) starts only when a service has somewhere to go.
-  if (!serviceSettings_.analyticsCollectorUrl.empty()) {
-    http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
-  }
+  // The HTTP client starts its worker and curl on its first request: a run that asks nothing of
+  // the network pays nothing for it.
+  http_ = std::make_unique<vt::HttpClient>(serviceSettings_.Http());
+  vt::RegisterEngineTypes(registry_);
+  RegisterGameTypes(registry_);
+  library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
+  decodedClips_ = std::make_shared<vt::AudioSystem::ClipTable>();
+  Install(options_.dataDir);
+}
+
+void GameApp::Uninstall() {
+  scene_.reset();  // components may still write saved values while they are torn down
+  socialSdk_.reset();
+  browser_.reset();
+  push_.reset();  // its relay streams run on the HTTP client
+  remoteConfig_.reset();
+  reachability_.reset();
+  attribution_.reset();
+  ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
+  analytics_.reset();
+  analyticsExporter_.reset();
+  prefs_.reset();
+  store_.reset();
+}
+
+GameApp::~GameApp() {
+  Uninstall();
+  decodedClips_.reset();
+  http_.reset();
+}
+
+void GameApp::Reinstall(const std::string& dataDir) {
+  Uninstall();
+  options_.dataDir = dataDir;
+  Install(dataDir);
+}
+
+void GameApp::Install(const std::string& dataDir) {
+  dataFolder_ = ResolveUserDataFolder(dataDir);
+  store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
+  prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
   vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
   ads_ = std::move(houseAd);
@@ -65,9 +99,6 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   reachability_ = std::make_unique<vt::Reachability>(*http_, serviceSettings_.reachabilityUrl);
   browser_ = std::make_unique<vt::Browser>(serviceSettings_.browserCommand);
   socialSdk_ = std::make_unique<vt::LocalSocialSdk>();
-  vt::RegisterEngineTypes(registry_);
-  RegisterGameTypes(registry_);
-  library_ = std::make_unique<vt::TemplateLibrary>(options_.contentDir, registry_);
   scene_ = std::make_unique<vt::Scene>(options_.seed);
   // Nobody listens to a headless run: no sound device is opened and no clip is decoded, while
   // every sound keeps the time it would take aloud.
@@ -81,6 +112,8 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
   render.SetSettings(std::move(renderSettings));
   scene_->GetOrAddSystem<vt::AudioSystem>().contentRoot = content;
   scene_->GetOrAddSystem<vt::SkeletonLibrary>().contentRoot = content;
+  // Sound decoded for one install serves the next (the settings of the device never change).
+  scene_->GetOrAddSystem<vt::AudioSystem>().sharedClips = decodedClips_;
   auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
   services.adMediation = ads_.get();
   services.analytics = analytics_.get();
@@ -105,21 +138,6 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
                                                          const std::string& argument) {
     return registry_.handlers().Resolve(target, method, argument);
   };
-}
-
-GameApp::~GameApp() {
-  scene_.reset();  // components may still write saved values while they are torn down
-  socialSdk_.reset();
-  browser_.reset();
-  push_.reset();  // its relay streams run on the HTTP client
-  remoteConfig_.reset();
-  reachability_.reset();
-  attribution_.reset();
-  ads_.reset();  // its worker may still be reporting an impression to analytics: stop it first
-  analytics_.reset();
-  analyticsExporter_.reset();
-  http_.reset();
-  prefs_.reset();
 }
 
 void GameApp::SetUpHeadlessDrawing(bool pictures) {

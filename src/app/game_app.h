@@ -1,12 +1,14 @@
-// GameApp: everything one run of the game owns — the saved store, the type registry, the
-// template library and the scene with the main scene loaded — shared by the windowed game and
-// the headless runner.
+// GameApp: everything one run of the game owns — the type registry, the template library and the
+// settings, which last as long as the app, and one install: the saved store in its data folder,
+// the local services and the scene with the main scene loaded, which Reinstall replaces by a
+// fresh one. Shared by the windowed game, the headless runner and the level tools.
 #pragma once
 
 #include <filesystem>
 #include <memory>
 
 #include "app/app_options.h"
+#include "platform/audio/audio_system.h"
 #include "platform/content/template_library.h"
 #include "platform/services/service_settings.h"
 #include "platform/content/type_registry.h"
@@ -36,6 +38,11 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
+  // Throws away the scene, the services and the store and starts again as a fresh install with
+  // its data in `dataDir` (the registry, the parsed templates and the settings stay). Call
+  // SetUpHeadlessDrawing and LoadMainScene again afterwards.
+  void Reinstall(const std::string& dataDir);
+
   // Loads the main scene; false (after one error line) when it cannot be built. With --level N
   // the game goes straight into level N once the main scene has had its first frame.
   bool LoadMainScene();
@@ -43,6 +50,9 @@ class GameApp {
   // Headless runs draw at the options' size and only the frames a screenshot asks for; a
   // drawing device is made only when `pictures` will be taken. Call before LoadMainScene.
   void SetUpHeadlessDrawing(bool pictures);
+
+  // The level LoadMainScene goes straight into (0: the game's own first screen).
+  void SetStartLevel(int level) { options_.level = level; }
 
   vt::Scene& scene() { return *scene_; }
   vt::KeyValueStore& store() { return *store_; }
@@ -57,6 +67,9 @@ class GameApp {
   static constexpr const char* kMainScene = "main_scene";
 
  private:
+  void Install(const std::string& dataDir);
+  void Uninstall();
+
   AppOptions options_;
   std::filesystem::path dataFolder_;
   std::unique_ptr<vt::KeyValueStore> store_;
@@ -72,6 +85,7 @@ class GameApp {
   std::unique_ptr<vt::Reachability> reachability_;
   std::unique_ptr<vt::Browser> browser_;
   std::unique_ptr<vt::SocialSdk> socialSdk_;
+  std::shared_ptr<vt::AudioSystem::ClipTable> decodedClips_;  // kept across installs
   vt::TypeRegistry registry_;
   std::unique_ptr<vt::TemplateLibrary> library_;
   std::unique_ptr<vt::Scene> scene_;  // last member: destroyed first, while the rest still lives

@@ -6,16 +6,18 @@
 #include <cstdlib>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/frame_profile.h"
+#include "app/frame_loop.h"
 #include "app/game_app.h"
 #include "app/play_script.h"
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
 #include "app/stop_signal.h"
+#include "app/state_hash.h"
+#include "app/replay_game.h"
 #include "game/game_state.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -36,8 +38,6 @@
 namespace vantrel {
 
 namespace {
-
-constexpr float kFrame = 1.0f / 60.0f;
 
 // Which screens are up: the main menu, the in-game bar, the popups and the level list.
 nlohmann::json DescribeScreens() {
@@ -83,6 +83,11 @@ nlohmann::json DescribeScreens() {
 void DumpState(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
   j["screens"] = DescribeScreens();
+  // Bodies and rope, bit for bit: equal hashes mean the runs simulated the same.
+  StateHash hash = HashState(app.scene());
+  j["stateHash"] = hash.hex();
+  j["hashedBodies"] = hash.bodies;
+  j["hashedRopePoints"] = hash.ropePoints;
   nlohmann::json stored = nlohmann::json::object();
   for (const auto& [key, value] : app.store().Entries()) stored[key] = value;
   j["store"] = stored;
@@ -118,6 +123,7 @@ int RunHeadless(const AppOptions& options) {
 
   PointerFeed feed(app.scene());
   ScriptPlayer player(app.scene(), feed, script ? std::move(*script) : PlayScript{});
+  player.SetPointResolver(LevelPointResolver(app));
   for (const auto& [t, file] : options.screenshots) player.AddScreenshot(t, file);
 
   // Without --seconds a run lasts until the script is over (its waits decide when), plus 1 s.
@@ -126,20 +132,14 @@ int RunHeadless(const AppOptions& options) {
   if (seconds < 0.0) seconds = untilScriptEnds ? player.latestEndTime() + 1.0 : 5.0;
   // Flags and script times are each bounded; their sum (waits add up) is bounded here.
   seconds = std::min(seconds, kMaxRunSeconds);
-  auto frames = static_cast<long>(std::ceil(seconds / kFrame - 1e-6));
-  const long tailFrames = static_cast<long>(std::ceil(1.0 / kFrame - 1e-6));
-  long finishedAt = -1;
   vt::Scene& scene = app.scene();
+  FrameLoop loop(scene, player);
+  auto frames = static_cast<long>(std::ceil(seconds / FrameLoop::kFrame - 1e-6));
+  const long tailFrames = static_cast<long>(std::ceil(1.0 / FrameLoop::kFrame - 1e-6));
+  long finishedAt = -1;
   for (long i = 0; i < frames; ++i) {
     if (StopSignal() != 0) break;  // the caller ends the process by that signal
-    double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
-    auto frameStart = std::chrono::steady_clock::now();
-    player.BeforeFrame(next);
-    scene.Frame(kFrame);
-    if (player.waitingInRealTime()) {
-      std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                      std::chrono::duration<float>(kFrame)));
-    }
+    loop.Step();
     if (scene.time().quitRequested) break;  // the game closed itself
     if (untilScriptEnds && finishedAt < 0 && player.finished()) finishedAt = i;
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;

@@ -1,145 +1,25 @@
 #include "app/level_verifier.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "app/game_app.h"
-#include "app/play_script.h"
-#include "app/pointer_feed.h"
-#include "app/script_player.h"
 #include "app/tap_script.h"
-#include "game/game_controller.h"
-#include "game/game_types.h"
+#include "app/pair_check.h"
+#include "app/worker_pool.h"
 #include "game/section_settings.h"
-#include "game/level.h"
 #include "platform/content/template_library.h"
 #include "platform/core/log.h"
-#include "platform/core/scene.h"
-#include "platform/engine_types.h"
-#include "platform/render/render_system.h"
 
 namespace vantrel {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr float kFrame = 1.0f / 60.0f;
-// The start picture is taken this long before the first action (and never before 0.5 s, when
-// the level has had a few frames to settle).
-constexpr double kStartShotLead = 0.1;
-// The won picture: after the level shows its won face, before the popup covers it (1.5 s).
-constexpr double kWinShotDelay = 1.2;
-
-std::string LevelName(int level) { return "Level_" + std::to_string(level); }
-
-fs::path LevelFile(const VerifyOptions& options, int level) {
-  return fs::path(options.contentDir) / "levels" / (LevelName(level) + ".json");
-}
-
-// A fresh, empty data folder for one replay, removed again when the replay ends.
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-verify-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-struct Shots {
-  std::string start;  // empty: none
-  std::string win;
-};
-
-AttemptResult Broken(std::string problem) {
-  AttemptResult r;
-  r.outcome = AttemptResult::Outcome::Broken;
-  r.problem = std::move(problem);
-  return r;
-}
-
-// Plays `actions` on level `level` from a fresh install and runs until the level is decided or
-// the grace time after the last action is over.
-AttemptResult Replay(int level, const nlohmann::json& actions, const std::string& label, const VerifyOptions& options,
-                     const Shots& shots) {
-  std::optional<PlayScript> script = ParsePlayScript(actions.dump(), label);
-  if (!script) return Broken("its actions are not a valid play script (see the line above)");
-  ScratchFolder data;
-  if (data.path().empty()) return Broken("no scratch folder for its saved progress");
-
-  AppOptions app;
-  app.headless = true;
-  app.level = level;
-  app.dataDir = data.path().string();
-  app.contentDir = options.contentDir;
-  app.width = options.width;
-  app.height = options.height;
-  GameApp game(app);
-  if (options.tap) SectionSettings::SetTapToDraw(true);
-  game.SetUpHeadlessDrawing(!shots.start.empty() || !shots.win.empty());
-  auto& render = vt::RenderSystem::Of(game.scene());
-  if (!game.LoadMainScene()) return Broken("the main scene did not load");
-
-  GameController* controller = GameController::instance.Get();
-  if (controller == nullptr || !controller->currentLevel || controller->currentLevelID != level) {
-    return Broken("the level did not load (see the log)");
-  }
-  PointerFeed feed(game.scene());
-  ScriptPlayer player(game.scene(), feed, std::move(*script));
-  if (!shots.start.empty()) {
-    player.AddScreenshot(std::max(0.5, player.firstActionTime() - kStartShotLead), shots.start);
-  }
-
-  vt::Scene& scene = game.scene();
-  const double giveUp = player.latestEndTime() + kVerifyGraceSeconds;
-  AttemptResult result;
-  double decidedAt = -1.0;
-  while (scene.time().time < giveUp) {
-    double next = scene.time().time + static_cast<double>(kFrame) * scene.time().timeScale;
-    if (decidedAt >= 0.0 && !shots.win.empty() && next >= decidedAt + kWinShotDelay) {
-      render.CaptureNextFrame(shots.win);
-      scene.Frame(kFrame);
-      break;
-    }
-    player.BeforeFrame(next);
-    scene.Frame(kFrame);
-    if (decidedAt >= 0.0) continue;
-    // The level may be replaced (a next or replay button in the script); judge the one played.
-    Level* current = controller->currentLevel.Get();
-    if (current == nullptr) return Broken("the level vanished before it was decided");
-    if (current->isWin || current->isLose) {
-      decidedAt = scene.time().time;
-      result.outcome = current->isWin ? AttemptResult::Outcome::Won : AttemptResult::Outcome::Lost;
-      result.seconds = decidedAt;
-      // Keep running only for the won picture.
-      if (shots.win.empty() || result.outcome != AttemptResult::Outcome::Won) break;
-    }
-  }
-  if (decidedAt < 0.0) result.seconds = scene.time().time;
-  return result;
-}
 
 const char* OutcomeWord(AttemptResult::Outcome o) {
   switch (o) {
@@ -163,96 +43,34 @@ std::string Describe(const AttemptResult& r) {
   return std::string(OutcomeWord(r.outcome)) + " in " + Seconds(r.seconds);
 }
 
-// One level checked in a child process; its report line comes back through a pipe, its first
-// byte saying whether the level passed.
-struct LevelJob {
-  LevelJob(int level, const VerifyOptions& options) : level(level) {
-    int fds[2];
-    if (pipe(fds) != 0) {
-      RunHere(options);
-      return;
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    pid = fork();
-    if (pid < 0) {
-      close(fds[0]);
-      close(fds[1]);
-      RunHere(options);
-      return;
-    }
-    if (pid == 0) {
-      close(fds[0]);
-      LevelReport report = VerifyLevel(level, options);
-      std::string text(1, report.passed() ? '1' : '0');
-      text += report.Line();
-      size_t off = 0;
-      while (off < text.size()) {
-        ssize_t n = write(fds[1], text.data() + off, text.size() - off);
-        if (n <= 0) break;
-        off += static_cast<size_t>(n);
-      }
-      close(fds[1]);
-      std::fflush(stderr);
-      _exit(0);
-    }
-    close(fds[1]);
-    readFd = fds[0];
-  }
-  LevelJob(LevelJob&& o) noexcept
-      : level(o.level), pid(o.pid), readFd(o.readFd), done(o.done), passed(o.passed), line(std::move(o.line)) {
-    o.pid = -1;
-    o.readFd = -1;
-  }
-  LevelJob(const LevelJob&) = delete;
-  LevelJob& operator=(const LevelJob&) = delete;
-  LevelJob& operator=(LevelJob&&) = delete;
-  ~LevelJob() {
-    if (!done && pid > 0) Finish();
-  }
-
-  void RunHere(const VerifyOptions& options) {
-    LevelReport report = VerifyLevel(level, options);
-    passed = report.passed();
-    line = report.Line();
-    done = true;
-  }
-  // Waits for the child and takes its line.
-  void Finish() {
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(readFd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<size_t>(n));
-    close(readFd);
-    readFd = -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    pid = -1;
-    done = true;
-    if (text.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      passed = false;
-      line = LevelName(level);
-      line += ": the check itself crashed";
-      if (WIFSIGNALED(status)) {
-        line += " (signal ";
-        line += std::to_string(WTERMSIG(status));
-        line += ")";
-      }
-      return;
-    }
-    passed = text[0] == '1';
-    line = text.substr(1);
-  }
-
-  int level;
-  pid_t pid = -1;
-  int readFd = -1;
-  bool done = false;
-  bool passed = false;
-  std::string line;
-};
-
 }  // namespace
+
+std::string LevelFile(const std::string& contentDir, int level) {
+  return (fs::path(contentDir) / "levels" / (LevelName(level) + ".json")).string();
+}
+
+std::vector<int> LevelsToCheck(const std::string& contentDir, int first, int last, bool rangeGiven) {
+  if (last == 0) {
+    last = first - 1;
+    for (int n = first; n <= SectionSettings::TotalLevel; ++n) {
+      if (fs::exists(LevelFile(contentDir, n))) last = n;
+    }
+  }
+  std::vector<int> levels;
+  for (int n = first; n <= last; ++n) {
+    if (rangeGiven || fs::exists(LevelFile(contentDir, n))) levels.push_back(n);
+  }
+  return levels;
+}
+
+ReplaySettings VerifyOptions::Replays() const {
+  ReplaySettings s;
+  s.contentDir = contentDir;
+  s.width = width;
+  s.height = height;
+  s.tapToDraw = tap;
+  return s;
+}
 
 bool LevelReport::passed() const {
   if (!exists || !problem.empty() || solution.outcome != AttemptResult::Outcome::Won || losing.empty()) return false;
@@ -279,39 +97,38 @@ std::string LevelReport::Line() const {
   return line;
 }
 
-LevelReport VerifyLevel(int level, const VerifyOptions& options) {
+LevelReport VerifyLevel(ReplayGame& game, int level, const VerifyOptions& options) {
   LevelReport report;
   report.level = level;
-  report.exists = fs::exists(LevelFile(options, level));
+  report.exists = fs::exists(LevelFile(options.contentDir, level));
   if (!report.exists) return report;
+  const double playedBefore = game.playedSeconds();
 
   // The replay data lives beside the level in its template ("solution", "meta").
-  nlohmann::json data;
+  std::shared_ptr<const vt::Template> tmpl;
   {
-    vt::TypeRegistry registry;
-    vt::RegisterEngineTypes(registry);
-    RegisterGameTypes(registry);
-    vt::TemplateLibrary library(options.contentDir, registry);
-    std::shared_ptr<const vt::Template> tmpl = library.Load("Levels/" + LevelName(level));
-    if (tmpl == nullptr) {
-      report.problem = "its template does not load (see the line above)";
+    std::string problem;
+    if (!game.Start(level, false, problem)) {
+      // The level may not even parse: say so as the loader did.
+      report.problem = game.levelTemplate(level) == nullptr ? "its template does not load (see the line above)" : problem;
       return report;
     }
-    data = tmpl->data;
+    tmpl = game.levelTemplate(level);
   }
+  const nlohmann::json& data = tmpl->data;
   auto solution = data.find("solution");
   if (solution == data.end() || !solution->is_array() || solution->empty()) {
     report.problem = "it has no \"solution\" list of actions";
     return report;
   }
-  Shots shots;
+  ReplayShots shots;
   if (!options.screenshotDir.empty()) {
     fs::path dir(options.screenshotDir);
     shots.start = (dir / (LevelName(level) + "_start.png")).string();
     shots.win = (dir / (LevelName(level) + "_win.png")).string();
   }
-  report.solution = Replay(level, options.tap ? TapScriptFromActions(*solution) : *solution,
-                           LevelName(level) + " solution", options, shots);
+  report.solution = game.Replay(level, options.tap ? TapScriptFromActions(*solution) : *solution,
+                                LevelName(level) + " solution", shots);
 
   const nlohmann::json* attempts = nullptr;
   if (auto meta = data.find("meta"); meta != data.end() && meta->is_object()) {
@@ -319,16 +136,22 @@ LevelReport VerifyLevel(int level, const VerifyOptions& options) {
   }
   if (attempts != nullptr && attempts->is_array()) {
     for (size_t i = 0; i < attempts->size(); ++i) {
-      report.losing.push_back(Replay(level, (*attempts)[i],
-                                     LevelName(level) + " losing attempt " + std::to_string(i + 1), options, Shots{}));
+      report.losing.push_back(
+          game.Replay(level, (*attempts)[i], LevelName(level) + " losing attempt " + std::to_string(i + 1), ReplayShots{}));
     }
   } else if (attempts != nullptr) {
-    report.losing.push_back(Broken("\"meta.losingAttempts\" is not a list of action lists"));
+    AttemptResult broken;
+    broken.outcome = AttemptResult::Outcome::Broken;
+    broken.problem = "\"meta.losingAttempts\" is not a list of action lists";
+    report.losing.push_back(broken);
   }
+  report.playSeconds = game.playedSeconds() - playedBefore;
   return report;
 }
 
 int RunVerify(const VerifyOptions& options) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  const double cpuStart = CpuSeconds();
   // The game's own chatter is noise here; the report lines are the output.
   vt::Log::SetEcho(options.log ? vt::Log::Echo::Verbose : vt::Log::Echo::Console);
   // Nobody listens to a verification: no sound device is opened (unless one was asked for).
@@ -341,42 +164,48 @@ int RunVerify(const VerifyOptions& options) {
       return 2;
     }
   }
-  int last = options.last;
-  if (last == 0) {
-    last = options.first - 1;
-    for (int n = options.first; n <= SectionSettings::TotalLevel; ++n) {
-      if (fs::exists(LevelFile(options, n))) last = n;
-    }
-  }
-  std::vector<int> levels;
-  for (int n = options.first; n <= last; ++n) {
-    if (options.rangeGiven || fs::exists(LevelFile(options, n))) levels.push_back(n);
-  }
-  // Levels are independent runs: each is checked in a process of its own, several at a time,
-  // and the lines are printed in level order.
-  const size_t parallel = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-  std::vector<LevelJob> jobs;
-  jobs.reserve(levels.size());
-  bool allPassed = true;
-  size_t printed = 0;
-  // Waits for the oldest job still running and prints its line.
-  auto printOldest = [&] {
-    LevelJob& job = jobs[printed++];
-    if (!job.done) job.Finish();
-    std::printf("%s\n", job.line.c_str());
-    std::fflush(stdout);
-    allPassed = allPassed && job.passed;
-  };
-  for (int n : levels) {
-    if (jobs.size() - printed >= parallel) printOldest();
-    jobs.emplace_back(n, options);
-  }
-  while (printed < jobs.size()) printOldest();
-  const size_t checked = jobs.size();
-  if (checked == 0) {
+  std::vector<int> levels = LevelsToCheck(options.contentDir, options.first, options.last, options.rangeGiven);
+  if (levels.empty()) {
     std::fprintf(stderr, "vantrel verify: no level files in %s/levels\n", options.contentDir.c_str());
     return 2;
   }
+
+  // Each worker keeps one game for all the levels it takes; every attempt in it starts from a
+  // fresh install.
+  WorkerFactory makeWorker = [&options]() -> std::function<JobResult(int)> {
+    auto game = std::make_shared<ReplayGame>(options.Replays());
+    return [game, &options](int level) {
+      JobResult r;
+      if (options.pairs) {
+        PairReport report = CheckPairs(*game, level, options.contentDir);
+        r.passed = report.passed();
+        r.line = report.Line();
+        r.playSeconds = report.playSeconds;
+      } else {
+        LevelReport report = VerifyLevel(*game, level, options);
+        r.passed = report.passed();
+        r.line = report.Line();
+        r.playSeconds = report.playSeconds;
+      }
+      return r;
+    };
+  };
+  auto crashLine = [](int level, int signal) {
+    std::string line = LevelName(level) + ": the check itself crashed";
+    if (signal != 0) line += " (signal " + std::to_string(signal) + ")";
+    return line;
+  };
+  bool allPassed = true;
+  double played = 0.0;
+  RunJobs(levels, options.workers, makeWorker, crashLine, [&](int, const JobResult& r) {
+    std::printf("%s\n", r.line.c_str());
+    std::fflush(stdout);
+    allPassed = allPassed && r.passed;
+    played += r.playSeconds;
+  });
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("verified %zu level%s: %.1f s of play in %.2f s wall, %.2f s CPU\n", levels.size(),
+              levels.size() == 1 ? "" : "s", played, wall, CpuSeconds() - cpuStart);
   return allPassed ? 0 : 1;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "app/headless_runner.h"
 #include "app/level_verifier.h"
 #include "app/stop_signal.h"
+#include "app/tool_commands.h"
 #include "app/windowed_runner.h"
 #include "platform/content/resource_path.h"
 #include "platform/library_versions.h"
@@ -119,12 +121,19 @@ int main(int argc, char** argv) {
   verify->add_flag("--tap", verifyOptions.tap, "replay every solution as taps, with tap-to-draw on");
   // One line naming the flag (CLI11's default adds a second line about --help).
   cli.failure_message([](const CLI::App*, const CLI::Error& e) { return "vantrel: " + std::string(e.what()) + "\n"; });
+  verify->add_flag("--pairs", verifyOptions.pairs,
+                   "link every ordered pair of linked points, straight and round each wrapped object; fail on a win "
+                   "outside the level's winning pairs");
+  verify->add_option("--jobs", verifyOptions.workers, "worker processes (default: one per core)");
+  vantrel::ToolCommands tools;
+  vantrel::AddToolCommands(cli, tools);
   CLI11_PARSE(cli, argc, argv);
   if (showVersion) {
     PrintVersion();
     return 0;
   }
   if (*gear) return vantrel::RunGearCommand(gearOptions);
+  if (std::optional<int> code = vantrel::RunToolCommands(tools)) return *code;
 
   if (*verify) {
     verifyOptions.contentDir = ContentFolder(verifyContentFlag.empty() ? contentFlag : verifyContentFlag, argv[0]);

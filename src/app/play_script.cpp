@@ -29,11 +29,26 @@ bool ReadCoordinate(const json& j, float& out) {
   return true;
 }
 
+// A point of a drag: [x, y], {"x", "y"}, or "#id", a linked point of the level by its id (its
+// position when the action starts); `ref` gets the id's text or stays empty.
+bool ReadDragPoint(const json& j, vt::Vec2& out, std::string& ref);
+
 bool ReadPoint(const json& j, vt::Vec2& out) {
   if (j.is_array() && j.size() == 2) return ReadCoordinate(j[0], out.x) && ReadCoordinate(j[1], out.y);
   if (j.is_object() && j.contains("x") && j.contains("y")) return ReadCoordinate(j["x"], out.x) && ReadCoordinate(j["y"], out.y);
   return false;
 }
+
+bool ReadDragPoint(const json& j, vt::Vec2& out, std::string& ref) {
+  ref.clear();
+  if (j.is_string()) {
+    std::string text = j.get<std::string>();
+    if (text.size() < 2 || text[0] != '#') return false;
+    ref = text;
+    out = {};
+    return true;
+  }
+  return ReadPoint(j, out);
 
 // Reads the fields of one action by type, so that a field of the wrong type is refused with a
 // line naming it instead of throwing out of the parser.
@@ -110,9 +125,13 @@ bool ParseAction(const json& a, const std::string& where, ScriptAction& act) {
   if ((a.contains("x") || a.contains("y")) && !act.hasPoint) {
     return r.Fail("\"x\" and \"y\" must both be numbers within +-1e6");
   }
+  if (!act.hasPoint && a.contains("at")) {
+    act.hasPoint = ReadDragPoint(a["at"], act.point, act.pointRef) && !act.pointRef.empty();
+    if (!act.hasPoint) return r.Fail("\"at\" must be \"#id\" of a linked point");
+  }
   if (kind == "press" || kind == "move") {
     act.kind = kind == "press" ? ScriptAction::Kind::Press : ScriptAction::Kind::Move;
-    if (!act.hasPoint) return r.Fail(kind + " needs numbers \"x\" and \"y\"");
+    if (!act.hasPoint) return r.Fail(kind + " needs numbers \"x\" and \"y\" (or \"at\": \"#id\")");
   } else if (kind == "release") {
     act.kind = ScriptAction::Kind::Release;
   } else if (kind == "drag") {
@@ -122,8 +141,10 @@ bool ParseAction(const json& a, const std::string& where, ScriptAction& act) {
     }
     for (const json& p : a["points"]) {
       vt::Vec2 v;
-      if (!ReadPoint(p, v)) return r.Fail("drag point is not [x, y] (numbers within +-1e6)");
+      std::string ref;
+      if (!ReadDragPoint(p, v, ref)) return r.Fail("drag point is not [x, y] (numbers within +-1e6) or \"#id\"");
       act.points.push_back(v);
+      act.pointRefs.push_back(ref);
     }
     if (!r.Seconds("duration", 0.5, true, act.duration)) return false;
   } else if (kind == "click") {

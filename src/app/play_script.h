@@ -7,6 +7,9 @@
 //   {"t": 1.5, "action": "release"}                  // at the last pointer position (or x/y)
 //   {"t": 2.0, "action": "drag", "points": [[0, 0], [1, 2], [3, 2]], "duration": 0.8}
 //              // press at the first point, move along the polyline, release at the last
+//   {"t": 2.0, "action": "drag", "points": ["#hookA", [0.5, 3.2], "#hookB"]}
+//              // "#id": the level's object with that id in its file, where it is when the
+//              // drag starts (press, move and release take {"at": "#id"} the same way)
 //   {"t": 3.0, "action": "click", "path": "Main/Canvas/WinPopup/Buttons/Next"}
 //   {"t": 3.5, "action": "key", "key": "escape"}
 //   {"t": 4.0, "action": "screenshot", "file": "win.png"}
@@ -40,7 +43,9 @@ struct ScriptAction {
   bool screenSpace = false;   // points are screen pixels instead of world units
   bool hasPoint = false;      // press/move/release carry a point
   vt::Vec2 point{};
+  std::string pointRef;          // "#id" standing for `point`, resolved when the action plays
   std::vector<vt::Vec2> points;  // drag polyline
+  std::vector<std::string> pointRefs;  // one per point: "#id" standing for it, or empty
   double duration = 0.0;         // drag duration, or the longest wait, seconds (> 0)
   std::string path;              // click: UI object path; wait: the object waited for
   std::string key;               // key: key name

@@ -59,6 +59,16 @@ vt::Vec2 ScriptPlayer::ToScreen(const ScriptAction& a, vt::Vec2 p) const {
   return {s.x, s.y};
 }
 
+std::optional<vt::Vec2> ScriptPlayer::PointOf(const ScriptAction& a, vt::Vec2 p, const std::string& ref) const {
+  if (ref.empty()) return p;
+  std::optional<vt::Vec2> found = resolver_ ? resolver_(ref) : std::nullopt;
+  if (!found) {
+    vt::Log::Warning("script: action at " + std::to_string(a.time) + " s: the level has no object \"" + ref +
+                     "\"; the action is skipped");
+  }
+  return found;
+}
+
 void ScriptPlayer::StartClick(const ScriptAction& a) {
   vt::GameObject* target = scene_.Find(a.path);
   if (target == nullptr || !target->activeInHierarchy()) {
@@ -102,7 +112,7 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
   if (wait_ != nullptr && !WaitOver(frameTime)) return;
   if (drag_ != nullptr) {
     double f = (frameTime - (drag_->time + shift_)) / drag_->duration;
-    vt::Vec2 p = ToScreen(*drag_, AlongPolyline(drag_->points, f));
+    vt::Vec2 p = ToScreen(*drag_, AlongPolyline(dragPoints_, f));
     if (f >= 1.0) {
       feed_.Pointer(p, true);
       feed_.Pointer(p, false);
@@ -115,15 +125,35 @@ void ScriptPlayer::BeforeFrame(double frameTime) {
   while (next_ < script_.actions.size() && script_.actions[next_].time + shift_ <= frameTime + 1e-9) {
     const ScriptAction& a = script_.actions[next_++];
     switch (a.kind) {
-      case ScriptAction::Kind::Press: feed_.Pointer(ToScreen(a, a.point), true); return;
-      case ScriptAction::Kind::Move: feed_.Pointer(ToScreen(a, a.point), feed_.down()); break;
-      case ScriptAction::Kind::Release:
-        feed_.Pointer(a.hasPoint ? ToScreen(a, a.point) : feed_.position(), false);
+      case ScriptAction::Kind::Press: {
+        std::optional<vt::Vec2> p = PointOf(a, a.point, a.pointRef);
+        if (!p) break;
+        feed_.Pointer(ToScreen(a, *p), true);
         return;
-      case ScriptAction::Kind::Drag:
+      }
+      case ScriptAction::Kind::Move: {
+        std::optional<vt::Vec2> p = PointOf(a, a.point, a.pointRef);
+        if (p) feed_.Pointer(ToScreen(a, *p), feed_.down());
+        break;
+      }
+      case ScriptAction::Kind::Release: {
+        std::optional<vt::Vec2> p = a.hasPoint ? PointOf(a, a.point, a.pointRef) : std::nullopt;
+        feed_.Pointer(p ? ToScreen(a, *p) : feed_.position(), false);
+        return;
+      }
+      case ScriptAction::Kind::Drag: {
+        dragPoints_.clear();
+        bool resolved = true;
+        for (size_t i = 0; i < a.points.size() && resolved; ++i) {
+          std::optional<vt::Vec2> p = PointOf(a, a.points[i], i < a.pointRefs.size() ? a.pointRefs[i] : std::string());
+          if (p) dragPoints_.push_back(*p);
+          resolved = p.has_value();
+        }
+        if (!resolved) break;
         drag_ = &a;
-        feed_.Pointer(ToScreen(a, a.points.front()), true);
+        feed_.Pointer(ToScreen(a, dragPoints_.front()), true);
         return;
+      }
       case ScriptAction::Kind::Click: StartClick(a); return;
       case ScriptAction::Kind::Key: {
         vt::Key key = vt::KeyFromName(a.key);

@@ -3,6 +3,8 @@
 // the frame when a screenshot is due.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,11 @@ namespace vantrel {
 class ScriptPlayer {
  public:
   ScriptPlayer(vt::Scene& scene, PointerFeed& feed, PlayScript script);
+
+  // Finds the world position of a "#id" point of the level being played; without one (or when
+  // it finds nothing) an action naming an id is skipped with a warning.
+  using PointResolver = std::function<std::optional<vt::Vec2>(const std::string& ref)>;
+  void SetPointResolver(PointResolver resolver) { resolver_ = std::move(resolver); }
 
   // Call before Scene::Frame with the game time the frame is about to reach.
   void BeforeFrame(double frameTime);
@@ -48,8 +55,13 @@ class ScriptPlayer {
   PointerFeed& feed_;
   PlayScript script_;
   size_t next_ = 0;
-  // The drag in progress, if any.
+  // The point an action names: its own, or where its "#id" is now; nullopt after a warning.
+  std::optional<vt::Vec2> PointOf(const ScriptAction& a, vt::Vec2 p, const std::string& ref) const;
+
+  PointResolver resolver_;
+  // The drag in progress, if any, and its points with every "#id" resolved.
   const ScriptAction* drag_ = nullptr;
+  std::vector<vt::Vec2> dragPoints_;
   bool releaseAfterClick_ = false;  // a click pressed last frame releases this frame
   // Seconds every later action has been pushed back by the waits so far.
   double shift_ = 0.0;

@@ -6,6 +6,8 @@
 #include "game/level.h"
 #include "game/section_settings.h"
 #include "game/task_util.h"
+#include "hints/solution_guides.h"
+#include "platform/content/template_library.h"
 #include "platform/content/template_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -132,6 +134,10 @@ void GameController::LoadLevel(int id) {
     scene().Destroy(*object);
     FallBackToMenu();
     return;
+  }
+  // Hint and tutorial lines the level leaves empty follow its solution.
+  if (auto parsed = templates.library() != nullptr ? templates.library()->Load(path) : nullptr) {
+    FillGuidesFromSolution(*object, *parsed);
   }
   object->SetName("Level_" + std::to_string(id));
   levelObject_ = object;

@@ -106,3 +106,25 @@ TEST(VerifyShots, WritesTheStartAndWinPicturesOfEachLevel) {
 }
 
 }  // namespace
+
+// --pairs: the real first level passes; a copy with a third ring that the pull rope also wins
+// with, outside the winning list, is named with the route that won.
+TEST(VerifyPairs, PassesTheRealLevelAndNamesAPlantedUnintendedWin) {
+  {
+    Content content(RealLevel1());
+    vt::test::AppRun run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(HoldsInOrder(run.out, {"Level_1 pairs: ", " attempts, ", " won, ", " lost, ", " still open\n",
+                                       "verified 1 level: ", " s of play in ", " s wall, ", " s CPU\n", ""}))
+        << run.out;
+  }
+  json planted = RealLevel1();
+  planted["children"].push_back(json::parse(
+      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [1.2, 3.0]}})"));
+  planted["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
+      json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
+  Content content(planted);
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.out.find("; unintended win: HookA-HookC by HookA -> HookC"), std::string::npos) << run.out;
+}

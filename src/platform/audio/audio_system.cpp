@@ -60,7 +60,8 @@ AudioSystem::~AudioSystem() {
   // Clips may outlive the system (sources and callers hold them): give their samples back to
   // the mixer now, while it is still open.
   for (auto& [name, clip] : clips_) {
-    if (clip != nullptr) clip->samples_.reset();
+    const bool shared = sharedClips != nullptr && sharedClips->count(name) > 0;
+    if (clip != nullptr && !shared) clip->samples_.reset();
   }
   clips_.clear();
   CloseDevice();
@@ -118,6 +119,12 @@ void AudioSystem::CloseDevice() {
 std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
   std::string key(name);
   if (auto it = clips_.find(key); it != clips_.end()) return it->second;
+  if (sharedClips != nullptr) {
+    if (auto it = sharedClips->find(key); it != sharedClips->end() && it->second != nullptr) {
+      clips_.emplace(key, it->second);
+      return it->second;
+    }
+  }
 
   std::string base = key;
   if (Lower(base.substr(0, 6)) == "audio/") base = base.substr(6);
@@ -139,6 +146,7 @@ std::shared_ptr<AudioClip> AudioSystem::LoadClip(std::string_view name) {
     Log::Error("audio clip '" + key + "': no file " + tried);
   } else {
     clip = ReadClip(key, *found);
+    if (sharedClips != nullptr && clip != nullptr) (*sharedClips)[key] = clip;
   }
   clips_.emplace(std::move(key), clip);
   return clip;

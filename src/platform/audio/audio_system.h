@@ -42,6 +42,11 @@ class AudioSystem : public SceneSystem {
   std::filesystem::path contentRoot;
   // Voices stand still while the scene's time scale is 0.
   bool pauseWithTimeScale = true;
+  // Clips decoded by earlier scenes of the same app, handed on so that a tool replaying many
+  // fresh installs in one process decodes each file once. The app that sets it keeps the same
+  // device settings for every scene; clips found here are never released by this system.
+  using ClipTable = std::unordered_map<std::string, std::shared_ptr<AudioClip>>;
+  std::shared_ptr<ClipTable> sharedClips;
 
   // A clip by name: "click", "Audio/click" or "click.ogg" is <contentRoot>/audio/click.wav or
   // .ogg. Cached by name. A missing or undecodable file writes one error line naming it and

@@ -1,0 +1,185 @@
+#include "app/replay_game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "app/frame_loop.h"
+#include "app/play_script.h"
+#include "app/pointer_feed.h"
+#include "game/game_controller.h"
+#include "game/level.h"
+#include "game/section_settings.h"
+#include "platform/content/template_library.h"
+#include "platform/content/template_lookup.h"
+#include "platform/core/game_object.h"
+#include "platform/render/render_system.h"
+#include "rope/linked_point.h"
+#include "rope/rope_controller.h"
+
+namespace vantrel {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The start picture is taken this long before the first action.
+constexpr double kStartShotLead = 0.1;
+// The won picture: after the level shows its won face, before the popup covers it (1.5 s).
+constexpr double kWinShotDelay = 1.2;
+
+AttemptResult Broken(std::string problem) {
+  AttemptResult r;
+  r.outcome = AttemptResult::Outcome::Broken;
+  r.problem = std::move(problem);
+  return r;
+}
+
+}  // namespace
+
+std::string LevelName(int level) { return "Level_" + std::to_string(level); }
+
+// A fresh, empty data folder for one install, removed again when the next one replaces it.
+class ReplayGame::Scratch {
+ public:
+  Scratch() {
+    std::string pattern = (fs::temp_directory_path() / "vantrel-verify-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~Scratch() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+ReplayGame::ReplayGame(ReplaySettings settings) : settings_(std::move(settings)) {}
+
+ReplayGame::~ReplayGame() {
+  app_.reset();  // the install goes before its folder
+  data_.reset();
+}
+
+bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
+  auto data = std::make_unique<Scratch>();
+  if (data->path().empty()) {
+    problem = "no scratch folder for its saved progress";
+    return false;
+  }
+  if (!app_) {
+    AppOptions options;
+    options.headless = true;
+    options.level = level;
+    options.dataDir = data->path().string();
+    options.contentDir = settings_.contentDir;
+    options.width = settings_.width;
+    options.height = settings_.height;
+    options.seed = settings_.seed;
+    app_ = std::make_unique<GameApp>(options);
+  } else {
+    app_->SetStartLevel(level);
+    app_->Reinstall(data->path().string());
+  }
+  data_ = std::move(data);  // the previous install's folder goes now that nothing uses it
+  level_ = level;
+  if (settings_.tapToDraw) SectionSettings::SetTapToDraw(true);
+  app_->SetUpHeadlessDrawing(pictures);
+  if (!app_->LoadMainScene()) {
+    problem = "the main scene did not load";
+    return false;
+  }
+  GameController* controller = GameController::instance.Get();
+  if (controller == nullptr || !controller->currentLevel || controller->currentLevelID != level) {
+    problem = "the level did not load (see the log)";
+    return false;
+  }
+  return true;
+}
+
+Level* ReplayGame::level() const {
+  GameController* controller = GameController::instance.Get();
+  return controller != nullptr ? controller->currentLevel.Get() : nullptr;
+}
+
+std::shared_ptr<const vt::Template> ReplayGame::levelTemplate(int level) {
+  return app_ ? app_->library().Load("Levels/" + LevelName(level)) : nullptr;
+}
+
+ScriptPlayer::PointResolver LevelPointResolver(GameApp& app) {
+  return [&app](const std::string& ref) -> std::optional<vt::Vec2> {
+    GameController* controller = GameController::instance.Get();
+    Level* current = controller != nullptr ? controller->currentLevel.Get() : nullptr;
+    if (current == nullptr) return std::nullopt;
+    std::shared_ptr<const vt::Template> tmpl =
+        app.library().Load("Levels/" + LevelName(controller->currentLevelID));
+    if (tmpl == nullptr) return std::nullopt;
+    vt::GameObject* object = vt::FindTemplateObject(*tmpl, current->gameObject(), ref);
+    if (object == nullptr) return std::nullopt;
+    return object->transform().position().xy();
+  };
+}
+
+ScriptPlayer::PointResolver ReplayGame::PointResolver() { return LevelPointResolver(*app_); }
+
+AttemptResult ReplayGame::Replay(int level, const nlohmann::json& actions, const std::string& label,
+                                 const ReplayShots& shots) {
+  std::optional<PlayScript> script = ParsePlayScript(actions.dump(), label);
+  if (!script) return Broken("its actions are not a valid play script (see the line above)");
+  std::string problem;
+  if (!Start(level, !shots.start.empty() || !shots.win.empty(), problem)) return Broken(problem);
+
+  vt::Scene& scene = app_->scene();
+  auto& render = vt::RenderSystem::Of(scene);
+  GameController* controller = GameController::instance.Get();
+  PointerFeed feed(scene);
+  ScriptPlayer player(scene, feed, std::move(*script));
+  player.SetPointResolver(PointResolver());
+  if (!shots.start.empty()) player.AddScreenshot(std::max(0.5, player.firstActionTime() - kStartShotLead), shots.start);
+  FrameLoop loop(scene, player);
+  const double startedAt = loop.time();
+
+  const double giveUp = player.latestEndTime() + settings_.graceSeconds;
+  AttemptResult result;
+  double decidedAt = -1.0;
+  // The level may be replaced (a next or replay button in the script); judge the one played.
+  vt::Ref<Level> played = controller->currentLevel;
+  while (loop.time() < giveUp) {
+    if (decidedAt >= 0.0 && loop.NextFrameTime() >= decidedAt + kWinShotDelay) {
+      render.CaptureNextFrame(shots.win);
+      loop.Step();
+      break;
+    }
+    loop.Step();
+    if (decidedAt >= 0.0) continue;
+    Level* current = played.Get();
+    if (current == nullptr) {
+      played_ += loop.time() - startedAt;
+      return Broken("the level vanished before it was decided");
+    }
+    if (current->isWin || current->isLose) {
+      decidedAt = loop.time();
+      result.outcome = current->isWin ? AttemptResult::Outcome::Won : AttemptResult::Outcome::Lost;
+      result.seconds = decidedAt;
+      // Keep running only for the won picture.
+      if (shots.win.empty() || result.outcome != AttemptResult::Outcome::Won) break;
+    }
+  }
+  if (decidedAt < 0.0) result.seconds = loop.time();
+  played_ += loop.time() - startedAt;
+  if (Level* current = played.Get()) {
+    if (RopeController* rope = current->ropeController.Get(); rope != nullptr && rope->endLinkedPoint) {
+      LinkedPoint* a = rope->startLinkedPoint.Get();
+      LinkedPoint* b = rope->endLinkedPoint.Get();
+      result.linked = (a != nullptr ? a->gameObject().name() : std::string("?")) + "-" + b->gameObject().name();
+      result.linkedWinningPair = rope->correctPairing;
+    }
+  }
+  return result;
+}
+
+}  // namespace vantrel
