@@ -49,6 +49,7 @@ bool ReadDragPoint(const json& j, vt::Vec2& out, std::string& ref) {
     return true;
   }
   return ReadPoint(j, out);
+}
 
 // Reads the fields of one action by type, so that a field of the wrong type is refused with a
 // line naming it instead of throwing out of the parser.
