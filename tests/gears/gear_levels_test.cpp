@@ -26,6 +26,9 @@
 #include "items/item_roll.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/physics2d/joint2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/physics3d/collider.h"
@@ -113,6 +116,12 @@ class PlayedLevel : public ::testing::Test {
   }
   bool decided() const { return level()->isWin || level()->isLose; }
   float Z(const std::string& path) const { return Obj(path).transform().eulerAngles().z; }
+  // An angle difference brought into -180 .. 180 degrees.
+  static float Wrapped(float d) {
+    while (d > 180.0f) d -= 360.0f;
+    while (d < -180.0f) d += 360.0f;
+    return d;
+  }
 
   vt::test::TempDir data;
   std::unique_ptr<vt::test::ContentCopy> content;
@@ -132,7 +141,21 @@ nlohmann::json Drag(std::initializer_list<std::pair<float, float>> points, doubl
 TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainToTheWin) {
   Play("Gears_Puzzle", Fixture("Gears_Puzzle")["solution"]);
   vt::HingeJoint2D& motor = Get<vt::HingeJoint2D>("Loose");
+  RunFor(0.2);
   EXPECT_TRUE(Get<GearMoving>("Loose").useMotor) << "the level gave the loose gear a running motor";
+  // Gears of the level arrive built from the template.
+  Gear& loose = Get<Gear>("Loose");
+  EXPECT_EQ(loose.Vertices().size(), 96u);
+  EXPECT_EQ(loose.C_EC2D_()->points.size(), 98u);
+  EXPECT_EQ(loose._Mesh(), loose.C_MF()->sharedMesh);
+  // The solid gear in the corner turns against the loose one without touching it.
+  auto solidZ = [&] { return Obj("Solid").transform().localEulerAngles().z; };
+  const float looseStart = Z("Loose");
+  const float solidStart = solidZ();
+  RunFor(0.1);
+  const float looseTurn = Wrapped(Z("Loose") - looseStart);
+  ASSERT_LT(looseTurn, -3.0f) << "the loose gear's motor turns it clockwise";
+  EXPECT_NEAR(Wrapped(solidZ() - solidStart), -looseTurn, 0.5f);
   // Carried: lifted 0.8 above the pointer, motor off.
   ASSERT_GT(RunUntil([&] { return Get<MoveGear>("").isMousePressed; }, 2.0), 0.0);
   EXPECT_FALSE(motor.useMotor);
@@ -147,7 +170,7 @@ TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainT
   // Through the teeth the driven gear turns (counter-clockwise) until its arm is in the win zone.
   ASSERT_GT(RunUntil([&] { return decided(); }, 4.0), 0.0);
   EXPECT_TRUE(level()->isWin);
-  EXPECT_GT(Z("Driven") - drivenBefore, 30.0f);
+  EXPECT_GT(Wrapped(Z("Driven") - drivenBefore), 30.0f);
   EXPECT_NEAR(Obj("Loose").transform().position().x, place.x, 0.02f) << "held on its place by its hinge";
   EXPECT_FALSE(Get<GearBoom>("Boom").isExploded);
 }
