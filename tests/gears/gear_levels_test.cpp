@@ -156,6 +156,7 @@ TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainT
   const float looseTurn = Wrapped(Z("Loose") - looseStart);
   ASSERT_LT(looseTurn, -3.0f) << "the loose gear's motor turns it clockwise";
   EXPECT_NEAR(Wrapped(solidZ() - solidStart), -looseTurn, 0.5f);
+  EXPECT_TRUE(Obj("Tutorial/Hand").activeSelf()) << "the gear shows its tutorial from its first frame";
   // Carried: lifted 0.8 above the pointer, motor off.
   ASSERT_GT(RunUntil([&] { return Get<MoveGear>("").isMousePressed; }, 2.0), 0.0);
   EXPECT_FALSE(motor.useMotor);
@@ -167,6 +168,7 @@ TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainT
   ASSERT_EQ(Get<MoveGear>("").listPointHasGear.size(), 1u);
   EXPECT_EQ(Get<MoveGear>("").listPointHasGear[0].Get(), &Obj("PlaceA").transform());
   EXPECT_TRUE(motor.useMotor);
+  EXPECT_FALSE(Obj("Tutorial/Hand").activeSelf()) << "putting the gear down hides the tutorial's hand";
   // Through the teeth the driven gear turns (counter-clockwise) until its arm is in the win zone.
   ASSERT_GT(RunUntil([&] { return decided(); }, 4.0), 0.0);
   EXPECT_TRUE(level()->isWin);
