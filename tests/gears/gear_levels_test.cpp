@@ -35,6 +35,7 @@
 #include "platform/physics3d/rigidbody.h"
 #include "rope/rope_controller.h"
 #include "support/content_copy.h"
+#include "support/run_app.h"
 #include "support/temp_dir.h"
 
 namespace vantrel {
@@ -258,6 +259,19 @@ TEST_F(PlayedLevel, RollBetweenPointsOfTheSameTypeLosesHalfASecondAfterTheCheck)
   EXPECT_LE(lostAt - checkedAt, 0.5 + kSlack);
   EXPECT_EQ(level()->poseLose.Get(), &Get<Pose>("Friend/Lose"));
 }
+
+// ---- the same levels through the game's own verifier (the vantrel executable) ----
+
+class VerifiedFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VerifiedFixture, SolutionWinsAndEveryLosingAttemptLoses) {
+  vt::test::ContentCopy content({{1, Fixture(GetParam())}});
+  const vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("Level_1: solution won in ", 0), 0u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gears, VerifiedFixture, ::testing::Values("Gears_Puzzle", "Gears_Roll"));
 
 }  // namespace
 }  // namespace vantrel
