@@ -26,12 +26,16 @@
 #include "items/item_roll.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/core/transform.h"
+#include "platform/physics2d/collider2d.h"
+#include "platform/render/mesh_filter.h"
 #include "platform/physics2d/joint2d.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
 #include "rope/rope_controller.h"
 #include "support/content_copy.h"
+#include "support/run_app.h"
 #include "support/temp_dir.h"
 
 namespace vantrel {
@@ -113,6 +117,12 @@ class PlayedLevel : public ::testing::Test {
   }
   bool decided() const { return level()->isWin || level()->isLose; }
   float Z(const std::string& path) const { return Obj(path).transform().eulerAngles().z; }
+  // An angle difference brought into -180 .. 180 degrees.
+  static float Wrapped(float d) {
+    while (d > 180.0f) d -= 360.0f;
+    while (d < -180.0f) d += 360.0f;
+    return d;
+  }
 
   vt::test::TempDir data;
   std::unique_ptr<vt::test::ContentCopy> content;
@@ -132,7 +142,22 @@ nlohmann::json Drag(std::initializer_list<std::pair<float, float>> points, doubl
 TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainToTheWin) {
   Play("Gears_Puzzle", Fixture("Gears_Puzzle")["solution"]);
   vt::HingeJoint2D& motor = Get<vt::HingeJoint2D>("Loose");
+  RunFor(0.2);
   EXPECT_TRUE(Get<GearMoving>("Loose").useMotor) << "the level gave the loose gear a running motor";
+  // Gears of the level arrive built from the template.
+  Gear& loose = Get<Gear>("Loose");
+  EXPECT_EQ(loose.Vertices().size(), 96u);
+  EXPECT_EQ(loose.C_EC2D_()->points.size(), 98u);
+  EXPECT_EQ(loose._Mesh(), loose.C_MF()->sharedMesh);
+  // The solid gear in the corner turns against the loose one without touching it.
+  auto solidZ = [&] { return Obj("Solid").transform().localEulerAngles().z; };
+  const float looseStart = Z("Loose");
+  const float solidStart = solidZ();
+  RunFor(0.1);
+  const float looseTurn = Wrapped(Z("Loose") - looseStart);
+  ASSERT_LT(looseTurn, -3.0f) << "the loose gear's motor turns it clockwise";
+  EXPECT_NEAR(Wrapped(solidZ() - solidStart), -looseTurn, 0.5f);
+  EXPECT_TRUE(Obj("Tutorial/Hand").activeSelf()) << "the gear shows its tutorial from its first frame";
   // Carried: lifted 0.8 above the pointer, motor off.
   ASSERT_GT(RunUntil([&] { return Get<MoveGear>("").isMousePressed; }, 2.0), 0.0);
   EXPECT_FALSE(motor.useMotor);
@@ -144,10 +169,11 @@ TEST_F(PlayedLevel, GearCarriedOntoItsPlaceSnapsMeshesAndItsMotorDrivesTheTrainT
   ASSERT_EQ(Get<MoveGear>("").listPointHasGear.size(), 1u);
   EXPECT_EQ(Get<MoveGear>("").listPointHasGear[0].Get(), &Obj("PlaceA").transform());
   EXPECT_TRUE(motor.useMotor);
+  EXPECT_FALSE(Obj("Tutorial/Hand").activeSelf()) << "putting the gear down hides the tutorial's hand";
   // Through the teeth the driven gear turns (counter-clockwise) until its arm is in the win zone.
   ASSERT_GT(RunUntil([&] { return decided(); }, 4.0), 0.0);
   EXPECT_TRUE(level()->isWin);
-  EXPECT_GT(Z("Driven") - drivenBefore, 30.0f);
+  EXPECT_GT(Wrapped(Z("Driven") - drivenBefore), 30.0f);
   EXPECT_NEAR(Obj("Loose").transform().position().x, place.x, 0.02f) << "held on its place by its hinge";
   EXPECT_FALSE(Get<GearBoom>("Boom").isExploded);
 }
@@ -233,6 +259,19 @@ TEST_F(PlayedLevel, RollBetweenPointsOfTheSameTypeLosesHalfASecondAfterTheCheck)
   EXPECT_LE(lostAt - checkedAt, 0.5 + kSlack);
   EXPECT_EQ(level()->poseLose.Get(), &Get<Pose>("Friend/Lose"));
 }
+
+// ---- the same levels through the game's own verifier (the vantrel executable) ----
+
+class VerifiedFixture : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(VerifiedFixture, SolutionWinsAndEveryLosingAttemptLoses) {
+  vt::test::ContentCopy content({{1, Fixture(GetParam())}});
+  const vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.rfind("Level_1: solution won in ", 0), 0u) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gears, VerifiedFixture, ::testing::Values("Gears_Puzzle", "Gears_Roll"));
 
 }  // namespace
 }  // namespace vantrel

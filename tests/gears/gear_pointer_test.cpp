@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "gear_scene.h"
+#include "gears/gear_boom.h"
 #include "gears/gear_moving.h"
+#include "gears/gear_twirl.h"
 #include "gears/mouse_drag_2d.h"
 #include "gears/move_gear.h"
 #include "gears/static_mouse_drag.h"
@@ -214,6 +216,44 @@ TEST_F(Pointer, StaticDragMovesItsBodyWithThePointerWhileHeld) {
   EXPECT_EQ(body.bodyType, vt::RigidbodyType2D::Dynamic);
   Frames(30);
   EXPECT_LT(object.transform().position().y, -1.2f) << "dynamic again, it falls";
+}
+
+// ---- switches ----
+
+TEST_F(GearScene, GearBoomFiresOnceWhenTurnedPastATinyAngle) {
+  vt::GameObject& part = scene.CreateObject("Part");
+  vt::GameObject& before = scene.CreateObject("Before");
+  vt::GameObject& after = scene.CreateObject("After");
+  after.SetActive(false);
+  GearBoom& boom = part.AddComponent<GearBoom>();
+  boom.boonBefore = &before;
+  boom.boonAfter = &after;
+  part.transform().SetEulerAngles({0.0f, 0.0f, 0.1f});  // within the 0.16 degree tolerance
+  Frames(2);
+  EXPECT_FALSE(boom.isExploded);
+  part.transform().SetEulerAngles({0.0f, 0.0f, 0.3f});
+  Frames(1);
+  EXPECT_TRUE(boom.isExploded);
+  EXPECT_FALSE(before.activeSelf());
+  EXPECT_TRUE(after.activeSelf());
+  // Still turned, it does not fire again.
+  before.SetActive(true);
+  after.SetActive(false);
+  part.transform().SetEulerAngles({0.0f, 0.0f, 40.0f});
+  Frames(3);
+  EXPECT_TRUE(before.activeSelf());
+  EXPECT_FALSE(after.activeSelf());
+}
+
+TEST_F(GearScene, GearTwirlSwitchesItsHingeMotor) {
+  Gear& gear = Add({}, {}, true);
+  vt::HingeJoint2D& hinge = gear.AddHingeJoint2D();
+  GearTwirl& twirl = gear.gameObject().AddComponent<GearTwirl>();
+  twirl.Run();
+  EXPECT_TRUE(hinge.useMotor);
+  Frames(1);
+  twirl.Stop();
+  EXPECT_FALSE(hinge.useMotor);
 }
 
 }  // namespace
