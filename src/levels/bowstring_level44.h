@@ -1,4 +1,5 @@
-// BowstringLevel44: the bowstring of level 44: `ShowWin()` plays its clip and swaps its look from `before` to `win` when the arrow is shot.
+// BowstringLevel44: the bowstring of level 44: `ShowWin()` plays its clip and swaps its look from
+// `before` to `win` when the arrow is shot.
 #pragma once
 
 #include "platform/core/component.h"

@@ -1,4 +1,5 @@
-// CordageLevel44: the cord of level 44's target: `ShowWin()` swaps its look from `before` to `win` when the arrow arrives, then plays its clip when it has one.
+// CordageLevel44: the cord of level 44's target: `ShowWin()` swaps its look from `before` to
+// `win` when the arrow arrives, then plays its clip when it has one.
 #pragma once
 
 #include "platform/core/component.h"

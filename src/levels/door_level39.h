@@ -1,4 +1,5 @@
-// DoorLevel39: the door of level 39, hanging until a press drops it; what it collides with decides: "BoxLose" loses with `poseLose`, "BoxLose2" with `poseLose2`, "BoxWin" wins.
+// DoorLevel39: the door of level 39, hanging until a press drops it; what it collides with
+// decides: "BoxLose" loses with `poseLose`, "BoxLose2" with `poseLose2`, "BoxWin" wins.
 #pragma once
 
 #include "platform/core/component.h"

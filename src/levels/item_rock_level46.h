@@ -1,4 +1,5 @@
-// ItemRockLevel46: a rock hanging in level 46 that a press drops; its 2D trigger contacts decide: "BoxLose" loses with `poseLose`, "BoxWin" wins.
+// ItemRockLevel46: a rock hanging in level 46 that a press drops; its 2D trigger contacts decide:
+// "BoxLose" loses with `poseLose`, "BoxWin" wins.
 #pragma once
 
 #include "platform/core/component.h"

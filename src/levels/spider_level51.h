@@ -1,4 +1,5 @@
-// SpiderLevel51: the spider of level 51, hanging until a press drops it; what it collides with decides: "BoxLose" loses with `poseLose`, "BoxLose2" with `poseLose2`, "BoxWin" wins.
+// SpiderLevel51: the spider of level 51, hanging until a press drops it; what it collides with
+// decides: "BoxLose" loses with `poseLose`, "BoxLose2" with `poseLose2`, "BoxWin" wins.
 #pragma once
 
 #include "platform/core/component.h"

@@ -1,10 +1,10 @@
-// Shared set-up of the level-script tests: the real game, headless, as `vantrel --headless
-// --level N --script ...` runs it (the main scene with its managers and popups, the saved store
-// in a temp folder, a fixed seed and 1/60 s frames), on a content folder that is the game's own
-// except for its levels/, which holds one fixture level from tests/fixtures/levels/scripts/ as
-// level N (their prefabs, in prefabs/ there, are "Prefabs/scripts/..."). The player acts only through a play script; bodies reach their zones in the real 2D
-// and 3D physics. The run is stepped here frame by frame so a test can read the level between
-// frames and time what happens.
+// Shared set-up of the level-script tests: the real game, headless, as `vantrel --headless --level
+// N --script ...` runs it (the main scene with its managers and popups, the saved store in a temp
+// folder, a fixed seed and 1/60 s frames), on a content folder that is the game's own except for
+// its levels/, which holds one fixture level from tests/fixtures/levels/scripts/ as level N (their
+// prefabs, in prefabs/ there, are "Prefabs/scripts/..."). The player acts only through a play
+// script; bodies reach their zones in the real 2D and 3D physics. The run is stepped here frame by
+// frame so a test can read the level between frames and time what happens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -56,8 +56,8 @@ inline json ReadFixture(const std::string& name) {
   return json::parse(text.str(), nullptr, true, true);
 }
 
-// The object named `name` anywhere in `level` (children first, then deeper: fixture names are
-// unique), with `json` edits in mind: the fixture's own objects are at the top.
+// The node of the object named `name` in a fixture's JSON (by its own name or its prefab
+// override's), for a table case to change its tag or fields before the level is written.
 inline json* FindNode(json& node, const std::string& name) {
   if (node.value("name", "") == name) return &node;
   if (node.contains("overrides") && node["overrides"].value("name", "") == name) return &node;
@@ -73,8 +73,7 @@ class ScriptLevel {
   // Plays the fixture `fixture` as level `number`, after `edit` changed its JSON (a table case:
   // another tag, position or field), with the play script `script`.
   ScriptLevel(const std::string& fixture, int number, json script, uint64_t seed = 1,
-              const std::function<void(json&)>& edit = {})
-      : number_(number) {
+              const std::function<void(json&)>& edit = {}) {
     json levelJson = ReadFixture(fixture);
     if (edit) edit(levelJson);
     for (const auto& entry : fs::directory_iterator(VANTREL_CONTENT_DIR)) {
@@ -215,7 +214,6 @@ class ScriptLevel {
     loseUp_ = lose;
   }
 
-  int number_;
   vt::test::TempDir content_;
   vt::test::TempDir data_;
   std::unique_ptr<GameApp> app_;
