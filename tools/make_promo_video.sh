@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the short looping test video of the cross-promotion tests and screenshots from FFmpeg's
-# own test pattern (no outside footage): 2 s, 180 x 320 portrait, 15 frames per second, MPEG-4
-# part 2 in an MP4, no sound. Needs Debian's ffmpeg package.
+# own test pattern (no outside footage): 2 s, 180 x 320 portrait, 15 frames per second, FFmpeg's
+# mpeg4 encoder in an MP4, no sound. Needs Debian's ffmpeg package.
 set -euo pipefail
 out="${1:-$(dirname "$0")/../tests/fixtures/video/promo_test.mp4}"
 ffmpeg -hide_banner -loglevel error -y \

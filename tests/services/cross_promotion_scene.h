@@ -120,7 +120,8 @@ class CrossPromotionScene {
     scene.Frame(1.0f / 60.0f);  // first frame: the display is made
   }
 
-  ~CrossPromotionScene() { server.Release(); }
+  // The server stops first: its handlers use members that go before it.
+  ~CrossPromotionScene() { server.Stop(); }
 
   // "ID-video-game-name" with the video served by this server under `path` ("/v/3.mp4").
   std::string Entry(int id, const std::string& path) const {

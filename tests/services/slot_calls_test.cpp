@@ -1,5 +1,5 @@
 // The screens' cross-promotion slot calls in the real main scene (GameApp, headless): the menu
-// shows its slot 0.5 s after start and hides it at once on play; the win popup shows its slot
+// shows its slot 0.5 s after start and hides it at once on play; each popup shows its slot
 // after its buttons have popped in and hides it on close; the level list's footer cell shows its
 // slot when it is first made.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_list_view.h"
 #include "screens/list_level.h"
+#include "screens/lose_popup.h"
 #include "screens/ui_controller.h"
 #include "screens/win_popup.h"
 #include "services/bridge.h"
@@ -68,21 +69,35 @@ TEST_F(SlotCallsTest, TheMenuShowsItsSlotAfterHalfASecondAndHidesItOnPlay) {
   EXPECT_FALSE(DisplayShown());  // at once, not behind the fade
 }
 
-TEST_F(SlotCallsTest, TheWinPopupShowsItsSlotAfterItsButtonsAndHidesItOnClose) {
+class PopupSlotTest : public SlotCallsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PopupSlotTest, ThePopupShowsItsSlotAfterItsButtonsAndHidesItOnClose) {
+  const bool win = GetParam();
   Run(0.6);
-  WinPopup* popup = UIController::instance->winPopup.Get();
-  ASSERT_NE(popup, nullptr);
-  vt::GameObject* popupSlot = app_->scene().Find("Main/Canvas/WinPopup/CrossSlot");
+  vt::GameObject* popupSlot = app_->scene().Find(win ? "Main/Canvas/WinPopup/CrossSlot" : "Main/Canvas/LosePopup/CrossSlot");
   ASSERT_NE(popupSlot, nullptr);
-  popup->OnOpen();
+  UIController* ui = UIController::instance.Get();
+  ASSERT_TRUE(ui->winPopup && ui->losePopup);
+  if (win) {
+    ui->winPopup->OnOpen();
+  } else {
+    ui->losePopup->OnOpen();
+  }
   Run(1.1);  // the buttons are still popping in
   EXPECT_NE(SlotOfDisplay(), popupSlot);
   Run(0.3);
   EXPECT_EQ(SlotOfDisplay(), popupSlot);
   EXPECT_TRUE(DisplayShown());
-  popup->OnClose();
+  if (win) {
+    ui->winPopup->OnClose();
+  } else {
+    ui->losePopup->OnClose();
+  }
   EXPECT_FALSE(Ombrelcrossinstall::instance->crossAdsDisplay->gameObject().activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Popups, PopupSlotTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Win" : "Lose"); });
 
 TEST_F(SlotCallsTest, TheLevelListFooterShowsItsSlotWhenItIsMade) {
   Run(0.6);

@@ -44,7 +44,10 @@ class LoopbackHttpsServer {
     server_.set_keep_alive_timeout(1);
   }
 
-  ~LoopbackHttpsServer() {
+  ~LoopbackHttpsServer() { Stop(); }
+
+  // Ends every handler (held ones are released first) and the server; nothing runs after this.
+  void Stop() {
     Release();
     if (thread_.joinable()) {
       server_.stop();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <future>
@@ -38,6 +39,7 @@ struct Transfer {
   HttpClient::StreamData onData;  // streams only
   std::vector<std::string> extraHeaders;
   bool streamStopped = false;     // onData asked to end the stream
+  std::chrono::steady_clock::time_point lastData;  // streams: when the last byte arrived
   HttpError refused = HttpError::None;  // set when the address was refused before starting
   std::string refusedText;
 
@@ -84,6 +86,7 @@ struct HttpClientImpl : std::enable_shared_from_this<HttpClientImpl> {
   void Run();
   void Start(std::unique_ptr<Transfer> transfer);
   void CancelNow(HttpRequestId id);
+  void DropIdleStreams();
   void Complete(std::unique_ptr<Transfer> transfer, CURLcode code);
   void Finish(std::unique_ptr<Transfer> transfer, HttpError error, std::string errorText);
 };
@@ -135,6 +138,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return 0;  // aborts the transfer with CURLE_WRITE_ERROR
   }
   if (t->kind == TransferKind::Stream) {
+    t->lastData = std::chrono::steady_clock::now();
     if (t->onData && !t->onData(std::string_view(data, n))) {
       t->streamStopped = true;
       return 0;
@@ -303,6 +307,7 @@ void HttpClientImpl::Run() {
       active.erase(it);
     }
     for (auto& [t, code] : finished) Complete(std::move(t), code);
+    DropIdleStreams();
     if (!finished.empty()) continue;  // callbacks may have queued work; look before sleeping
     curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
   }
@@ -360,11 +365,9 @@ void HttpClientImpl::Start(std::unique_ptr<Transfer> t) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, Millis(settings.connectTimeoutSeconds));
   if (!settings.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str());
   if (t->kind == TransferKind::Stream) {
-    // No end in sight by design: only silence ends it.
+    // No end in sight by design: only silence ends it (DropIdleStreams).
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, 0L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME,
-                     static_cast<long>(std::clamp(settings.streamIdleTimeoutSeconds, 1.0, 86400.0)));
+    t->lastData = std::chrono::steady_clock::now();
   } else {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
                      Millis(t->kind == TransferKind::Download ? settings.downloadTimeoutSeconds
@@ -417,6 +420,26 @@ void HttpClientImpl::CancelNow(HttpRequestId id) {
   curl_multi_remove_handle(multi, t->easy);
   std::string text = Describe(*t) + ": cancelled";
   Finish(std::move(t), HttpError::Cancelled, std::move(text));
+}
+
+void HttpClientImpl::DropIdleStreams() {
+  // Checked at least once a second: the worker's poll wakes up that often.
+  const auto now = std::chrono::steady_clock::now();
+  const auto limit = std::chrono::duration<double>(std::clamp(settings.streamIdleTimeoutSeconds, 0.001, 86400.0));
+  std::vector<HttpRequestId> idle;
+  for (const auto& [id, t] : active) {
+    if (t->kind == TransferKind::Stream && now - t->lastData > limit) idle.push_back(id);
+  }
+  for (HttpRequestId id : idle) {
+    auto it = active.find(id);
+    std::unique_ptr<Transfer> t = std::move(it->second);
+    active.erase(it);
+    curl_multi_remove_handle(multi, t->easy);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%g", settings.streamIdleTimeoutSeconds);
+    std::string text = Describe(*t) + ": " + std::string(HttpErrorName(HttpError::Timeout)) + " (no data for " + seconds + " s)";
+    Finish(std::move(t), HttpError::Timeout, std::move(text));
+  }
 }
 
 void HttpClientImpl::Complete(std::unique_ptr<Transfer> t, CURLcode code) {

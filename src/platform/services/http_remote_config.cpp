@@ -15,6 +15,7 @@ namespace vt {
 namespace {
 
 constexpr double kDefaultThrottleSeconds = 60.0;
+constexpr double kMaxThrottleSeconds = 7.0 * 24 * 3600;  // a week
 
 // The server's "come back later" in seconds, from a Retry-After header in seconds.
 double RetryAfterSeconds(const HttpResponse& response) {
@@ -24,12 +25,13 @@ double RetryAfterSeconds(const HttpResponse& response) {
   const char* begin = it->second.data();
   const char* end = begin + it->second.size();
   auto [ptr, ec] = std::from_chars(begin, end, seconds);
-  if (ec != std::errc() || ptr != end || seconds < 0.0) return kDefaultThrottleSeconds;
-  return seconds;
+  if (ec != std::errc() || ptr != end || !(seconds >= 0.0)) return kDefaultThrottleSeconds;
+  return std::min(seconds, kMaxThrottleSeconds);  // a wild value must not overflow the clock
 }
 
-// The values of a fetched document, or an error text.
-bool ParseValues(const std::string& body, std::map<std::string, std::string>& values, std::string& error) {
+}  // namespace
+
+bool ParseRemoteConfigDocument(std::string_view body, std::map<std::string, std::string>& values, std::string& error) {
   nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
   if (doc.is_discarded()) {
     error = "the answer is not valid JSON";
@@ -46,6 +48,8 @@ bool ParseValues(const std::string& body, std::map<std::string, std::string>& va
   }
   return true;
 }
+
+namespace {
 
 // Kept values back from the store; false when the text is not a JSON object of strings.
 bool ReadKept(const std::string& text, std::map<std::string, std::string>& values) {
@@ -193,7 +197,7 @@ void HttpRemoteConfig::OnFetched(const HttpResponse& response, uint64_t serial, 
   ServiceTaskResult result;
   // 304: the document is the one of the last answer.
   const bool unchanged = response.error == HttpError::HttpStatus && response.status == 304;
-  const bool parsed = unchanged || (response.ok() && ParseValues(response.body, values, error));
+  const bool parsed = unchanged || (response.ok() && ParseRemoteConfigDocument(response.body, values, error));
   if (!response.ok() && !unchanged) error = response.errorText;
   std::string etag;
   if (auto it = response.headers.find("etag"); response.ok() && it != response.headers.end() && IsUsableETag(it->second)) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/net/http_client.h"
 #include "platform/services/remote_config.h"
@@ -18,6 +19,10 @@
 namespace vt {
 
 class KeyValueStore;
+
+// A fetched document's values: a JSON object; strings as they are, other values as their compact
+// JSON text, nulls left out. False, with `error` saying why, for anything else.
+bool ParseRemoteConfigDocument(std::string_view body, std::map<std::string, std::string>& values, std::string& error);
 
 class HttpRemoteConfig final : public RemoteConfig {
  public:

@@ -85,6 +85,9 @@ class OtlpExporterTest : public ::testing::Test {
     return all;
   }
 
+  // The server stops first: its handlers use members that go before it.
+  ~OtlpExporterTest() override { server_.Stop(); }
+
   test::TempDir dir_;
   test::TestCertificate certificate_;
   test::LoopbackHttpsServer server_;

@@ -101,6 +101,9 @@ class PushRelayTest : public ::testing::Test {
     client_ = std::make_unique<HttpClient>(s);
   }
 
+  // The server stops first: its handlers use members that go before it.
+  ~PushRelayTest() override { server_.Stop(); }
+
   test::TempDir dir_;
   test::TestCertificate certificate_;
   test::LoopbackHttpsServer server_;

@@ -62,6 +62,9 @@ class RemoteConfigLiveTest : public ::testing::Test {
     return box.At(0);
   }
 
+  // The server stops first: its handlers use members that go before it.
+  ~RemoteConfigLiveTest() override { server_.Stop(); }
+
   test::TempDir dir_;
   test::TestCertificate certificate_;
   test::LoopbackHttpsServer server_;
