@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package of the game from the release build and checks it: the package is
-# unpacked with dpkg -x into an empty folder and the game in it, started from elsewhere, wins
-# level 1 with the level's own solution. Prints the package's path.
+# unpacked with dpkg -x into an empty folder and the game in it, started from elsewhere with the
+# source tree hidden (as root), wins level 1 with the level's own solution. Prints the package's
+# path.
 # Usage: bash scripts/make_deb.sh [--no-check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,5 +19,6 @@ if [ "${1:-}" != "--no-check" ]; then
   root="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-deb-XXXXXX")"
   trap 'rm -rf "$root"' EXIT
   dpkg -x "$deb" "$root"
-  bash tests/packaging/installed_game.sh --unpacked "$root"
+  # As root the source tree is hidden for the check: the game can only find the package's content.
+  bash tests/packaging/installed_game.sh --unpacked "$root" --hide "$PWD"
 fi

@@ -566,6 +566,20 @@ const Flow kKeys[] = {
      {.screen = "winPopup", .level = "Level_1"}},
 };
 
+// The accessibility toggles of the settings group are stored.
+const Flow kAccessibility[] = {
+    {"SettingsTogglesStoreTheAccessibilitySettings", {1}, LaterStart(1, 1), {},
+     [](Script& s) {
+       s.After(0.5).Click("Main/Menu/MenuCanvas/SettingGroup/Settings").After(0.6);
+       s.Click("Main/Menu/MenuCanvas/SettingGroup/TapToDraw").After(0.2);
+       s.Click("Main/Menu/MenuCanvas/SettingGroup/ReducedMotion").After(0.2);
+       s.Click("Main/Menu/MenuCanvas/SettingGroup/LargeHitRadius").After(0.2);
+       s.Click("Main/Menu/MenuCanvas/SettingGroup/LargeHitRadius").After(0.2);
+     },
+     {.screen = "menu", .level = nullptr,
+      .store = {{"TapToDrawKey", "1"}, {"ReducedMotionKey", "1"}, {"LargeHitRadiusKey", "0"}}}},
+};
+
 INSTANTIATE_TEST_SUITE_P(Start, ScreenFlow, ::testing::ValuesIn(kStarts), FlowName);
 INSTANTIATE_TEST_SUITE_P(MenuAndList, ScreenFlow, ::testing::ValuesIn(kMenuAndList), FlowName);
 INSTANTIATE_TEST_SUITE_P(InGameBar, ScreenFlow, ::testing::ValuesIn(kInGameBar), FlowName);
@@ -573,5 +587,6 @@ INSTANTIATE_TEST_SUITE_P(Popups, ScreenFlow, ::testing::ValuesIn(kPopups), FlowN
 INSTANTIATE_TEST_SUITE_P(LastLevels, ScreenFlow, ::testing::ValuesIn(kLastLevels), FlowName);
 INSTANTIATE_TEST_SUITE_P(Rate, ScreenFlow, ::testing::ValuesIn(kRate), FlowName);
 INSTANTIATE_TEST_SUITE_P(Keys, ScreenFlow, ::testing::ValuesIn(kKeys), FlowName);
+INSTANTIATE_TEST_SUITE_P(Accessibility, ScreenFlow, ::testing::ValuesIn(kAccessibility), FlowName);
 
 }  // namespace

@@ -2,26 +2,42 @@
 # The installed game runs on its own: installed from a build tree into a fresh prefix (or, with
 # --unpacked DIR, a tree unpacked from the .deb with dpkg -x), started from an unrelated working
 # directory without --content, it finds share/vantrel beside its bin/ and wins level 1 with the
-# level's own solution.
-# Usage: installed_game.sh --build BUILD_DIR | --unpacked ROOT (ROOT/usr/bin/vantrel)
+# level's own solution. With --hide SOURCE_DIR (as root, where mount namespaces are allowed) the
+# checks run with that folder hidden under an empty one, so no source tree is there to fall
+# back on.
+# Usage: installed_game.sh (--build BUILD_DIR | --unpacked ROOT | --prefix PREFIX) [--hide SOURCE_DIR]
 set -euo pipefail
+
+mode="${1:-}"
+where="${2:-}"
+hide=""
+if [ "${3:-}" = "--hide" ]; then hide="${4:-}"; fi
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/vantrel-install-XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
 
-case "${1:-}" in
+case "$mode" in
   --build)
     prefix="$scratch/prefix"
-    cmake --install "$2" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; exit 1; }
+    cmake --install "$where" --prefix "$prefix" >"$scratch/install.log" || { cat "$scratch/install.log"; exit 1; }
     ;;
-  --unpacked)
-    prefix="$2/usr"
-    ;;
+  --unpacked) prefix="$where/usr" ;;
+  --prefix) prefix="$where" ;;
   *)
-    echo "usage: $0 --build BUILD_DIR | --unpacked ROOT" >&2
+    echo "usage: $0 (--build BUILD_DIR | --unpacked ROOT | --prefix PREFIX) [--hide SOURCE_DIR]" >&2
     exit 2
     ;;
 esac
+
+if [ -n "$hide" ]; then
+  if [ "$(id -u)" -eq 0 ] && unshare -m true 2>/dev/null; then
+    cp "$0" "$scratch/installed_game.sh"
+    unshare -m bash -c 'mount -t tmpfs none "$1" && echo "source tree hidden: $1 is empty here" && bash "$2" --prefix "$3"' \
+      _ "$hide" "$scratch/installed_game.sh" "$prefix"
+    exit $?
+  fi
+  echo "note: the source tree stays visible (hiding it needs root and mount namespaces)"
+fi
 
 game="$prefix/bin/vantrel"
 for f in "$game" "$prefix/share/vantrel/main_scene.json" "$prefix/share/vantrel/levels/Level_1.json" \

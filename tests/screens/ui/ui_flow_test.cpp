@@ -12,6 +12,7 @@
 #include "app/pointer_feed.h"
 #include "app/script_player.h"
 #include "game/game_controller.h"
+#include "platform/anim/particle_system.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
@@ -168,6 +169,24 @@ TEST_F(ScreensFlowTest, WinPopupShowsTheShrunkLevelAndReplayReturnsToRest) {
   EXPECT_EQ(game().currentLevelID, 1);
   EXPECT_EQ(game().currentState, GameController::State::Play);
   EXPECT_NEAR(game().levelObject()->transform().localScale().x, 1.0f, 1e-4f);
+}
+
+TEST_F(ScreensFlowTest, ReducedMotionShortensTheFadeAndDropsTheConfetti) {
+  Start(true);
+  app_->store().SetInt("ReducedMotionKey", 1);
+  Play(R"([{"t": 0.5, "action": "click", "path": "Main/Menu/MenuCanvas/Play"}])");
+  RunUntil(0.7);  // covered at 0.65 instead of 0.95
+  EXPECT_FALSE(Active("Main/Menu"));
+  ASSERT_TRUE(game().currentLevel);
+  RunUntil(0.85);  // uncovered at 0.8
+  EXPECT_FALSE(Active("Main/Canvas/FadeScreen"));
+
+  game().DOWin();
+  RunUntil(4.5);
+  ASSERT_TRUE(Active("Main/Canvas/WinPopup"));
+  for (vt::ParticleSystem* fx : app_->scene().FindObjectsOfType<vt::ParticleSystem>()) {
+    EXPECT_FALSE(fx->isPlaying()) << fx->gameObject().name() << " plays with reduced motion";
+  }
 }
 
 }  // namespace
