@@ -54,9 +54,22 @@ fi
 export DISPLAY=":$(tr -d '[:space:]' < "$scratch/display")"
 echo "Xvfb on $DISPLAY"
 
-# The level's own solution: the points of its drag, in world units.
+# The level's own solution: the points of its drag, in world units. A point may name a linked
+# point by its id ("#hookA"): its position is read from the object with that id.
+position_of() {
+  grep -E "\"id\": *\"$1\"" "$level_file" | head -n 1 |
+    sed -E 's/.*"position": *\[ *([-0-9.]+) *, *([-0-9.]+) *\].*/\1 \2/'
+}
 points="$(grep '"solution"' "$level_file" | sed -E 's/.*"points": *\[(.*)\], *"duration".*/\1/' | tr -d '[] ' | tr ',' ' ')"
-read -r -a coords <<< "$points"
+coords=()
+for p in $points; do
+  case "$p" in
+    \"\#*\") id="${p//\"/}"; read -r -a xy <<< "$(position_of "${id#\#}")"
+             [ "${#xy[@]}" -eq 2 ] || fail "no position for $id in $level_file"
+             coords+=("${xy[0]}" "${xy[1]}") ;;
+    *) coords+=("$p") ;;
+  esac
+done
 [ "${#coords[@]}" -ge 4 ] || fail "no drag points in the solution of $level_file"
 
 # A fresh install: the first start goes straight into level 1.
