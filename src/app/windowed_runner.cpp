@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_app.h"
+#include "app/level_reload.h"
 #include "app/pointer_feed.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -86,6 +87,8 @@ int RunWindowed(const AppOptions& options) {
         case vt::WindowEvent::Kind::Key:
           if (e.key == vt::Key::F11 && e.down && !e.repeat) {
             window.SetFullscreen(!window.fullscreen());
+          } else if (e.key == vt::Key::F5 && e.down && !e.repeat) {
+            ReloadCurrentLevel(app);  // a designer's edit of the level file, seen at once
           } else if (!e.repeat) {
             feed.Key(e.key, e.down);
           }
