@@ -10,7 +10,7 @@
 
 #include "app/pair_check.h"
 #include "app/worker_pool.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/content/template_library.h"
 #include "platform/core/log.h"
 

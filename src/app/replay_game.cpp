@@ -13,8 +13,8 @@
 #include "platform/content/template_lookup.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 
