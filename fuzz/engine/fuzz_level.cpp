@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_system.h"
 #include "platform/content/type_registry.h"

@@ -4,7 +4,7 @@
 
 #include "app/user_data.h"
 #include "game/game_controller.h"
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "platform/anim/skeleton_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/engine_types.h"

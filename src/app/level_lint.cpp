@@ -24,8 +24,8 @@
 #include "platform/render/camera.h"
 #include "platform/render/line_renderer.h"
 #include "platform/ui/rect_transform.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 #include "screens/game_play.h"
 #include "screens/ui_controller.h"
 

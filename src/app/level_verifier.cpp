@@ -11,7 +11,7 @@
 #include "app/tap_script.h"
 #include "app/pair_check.h"
 #include "app/worker_pool.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/content/template_library.h"
 #include "platform/core/log.h"
 

@@ -40,9 +40,6 @@ struct LevelReport {
   std::string Line() const;
 };
 
-// Game seconds an attempt may run after its last action before it counts as undecided.
-inline constexpr double kVerifyGraceSeconds = ReplaySettings{}.graceSeconds;
-
 LevelReport VerifyLevel(ReplayGame& game, int level, const VerifyOptions& options);
 // Verifies the range, prints one line per level on stdout and a last line with the game time
 // replayed, the wall time and the CPU time; 0 when every level passed, 1 when one failed, 2 when

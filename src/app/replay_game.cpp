@@ -9,13 +9,13 @@
 #include "app/pointer_feed.h"
 #include "game/game_controller.h"
 #include "game/level.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_lookup.h"
 #include "platform/core/game_object.h"
 #include "platform/render/render_system.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -11,6 +11,7 @@
 #include "app/frame_profile.h"
 #include "app/game_app.h"
 #include "app/headless_runner.h"
+#include "app/level_reload.h"
 #include "app/pointer_feed.h"
 #include "app/window_size.h"
 #include "platform/audio/audio_system.h"
@@ -67,6 +68,8 @@ int RunWindowed(const AppOptions& options) {
         case vt::WindowEvent::Kind::Key:
           if (e.key == vt::Key::F11 && e.down && !e.repeat) {
             window.SetFullscreen(!window.fullscreen());
+          } else if (e.key == vt::Key::F5 && e.down && !e.repeat) {
+            ReloadCurrentLevel(app);  // a designer's edit of the level file, seen at once
           } else if (!e.repeat) {
             feed.Key(e.key, e.down);
           }

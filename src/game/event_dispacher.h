@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 
 namespace vantrel {
 

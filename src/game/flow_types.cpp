@@ -6,7 +6,7 @@
 #include "platform/anim/skeleton_animation.h"
 #include "platform/content/type_registry.h"
 #include "platform/ui/canvas_scaler.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 #include "sound/sound_clip.h"
 
 namespace vantrel {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "game/level.h"
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "hints/solution_guides.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_system.h"

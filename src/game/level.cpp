@@ -1,14 +1,14 @@
 #include "game/level.h"
 
 #include "game/pose.h"
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "hints/hint_advanced.h"
 #include "hints/tutorial.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"
-#include "rope/linked_point.h"
+#include "linking/linked_point.h"
 #include "screens/ui_controller.h"
 #include "sound/level_sound.h"
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "sound/sound_clip.h"

@@ -1,7 +1,7 @@
 #include "items/control_lose_extra.h"
 
 #include "items/item_util.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

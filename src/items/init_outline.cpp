@@ -3,7 +3,7 @@
 #include "platform/core/game_object.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/rope/rope_piece.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -1,15 +1,15 @@
 #include "items/item_anchor.h"
 
 #include "game/level.h"
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/physics2d/joint2d.h"
 #include "platform/physics2d/rigidbody2d.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

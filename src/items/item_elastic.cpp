@@ -1,6 +1,6 @@
 #include "items/item_elastic.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "platform/core/game_object.h"
@@ -8,8 +8,8 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
 #include "platform/tween/tween_manager.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

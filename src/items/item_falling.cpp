@@ -1,6 +1,6 @@
 #include "items/item_falling.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "platform/core/game_object.h"

@@ -1,11 +1,11 @@
 #include "items/item_pull.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/physics3d/collider.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

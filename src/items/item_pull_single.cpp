@@ -1,6 +1,6 @@
 #include "items/item_pull_single.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "platform/core/game_object.h"
@@ -8,7 +8,7 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
 #include "platform/rope/rope.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -1,11 +1,11 @@
 #include "items/item_pulled_level52.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/collider2d.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -11,8 +11,8 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
 #include "platform/rope/rope.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -3,10 +3,10 @@
 #include "game/game_controller.h"
 #include "game/level.h"
 #include "game/pose.h"
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics3d/rigidbody.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

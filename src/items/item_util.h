@@ -3,7 +3,7 @@
 // (is this object hanging under one of the rope's end objects?).
 #pragma once
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/ref.h"
 
 namespace vt {

@@ -5,7 +5,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween_manager.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -1,11 +1,11 @@
 #include "items/trap.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/rope/rope.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 #include "sound/sound_manager.h"
 
 namespace vantrel {

@@ -1,6 +1,6 @@
 #include "levels/ball_machine_level78.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "levels/item_ball_level78.h"

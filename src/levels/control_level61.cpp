@@ -3,8 +3,8 @@
 #include "items/item_util.h"
 #include "platform/core/game_object.h"
 #include "platform/rope/rope.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -4,7 +4,7 @@
 #include "items/tags.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/collider2d.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -8,7 +8,7 @@
 #include "platform/core/game_object.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

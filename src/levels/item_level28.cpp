@@ -1,12 +1,12 @@
 #include "levels/item_level28.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "items/item_util.h"
 #include "items/tags.h"
 #include "levels/script_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics3d/collider.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -41,7 +41,7 @@
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
 #include "platform/tween/tween_preset.h"
-#include "rope/linked_point.h"
+#include "linking/linked_point.h"
 #include "sound/sound_clip.h"
 
 namespace vantrel {

@@ -3,7 +3,7 @@
 #include "items/item_util.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

@@ -1,6 +1,6 @@
 #include "levels/trap_pearl_level53.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "levels/script_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

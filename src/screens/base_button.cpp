@@ -1,6 +1,6 @@
 #include "screens/base_button.h"
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/tween/tween_manager.h"

@@ -1,8 +1,8 @@
 #include "screens/keyboard_shortcuts.h"
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

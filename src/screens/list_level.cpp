@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/content/template_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas_group.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/ref.h"
 #include "platform/tween/ease.h"
 

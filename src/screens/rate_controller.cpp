@@ -1,7 +1,7 @@
 #include "screens/rate_controller.h"
 
 #include "game/game_controller.h"
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "platform/store/prefs.h"
 #include "screens/rate_popup.h"
 

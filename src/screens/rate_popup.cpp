@@ -1,6 +1,6 @@
 #include "screens/rate_popup.h"
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"

@@ -1,8 +1,8 @@
 #include "screens/ui_controller.h"
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/game_object.h"
 #include "platform/core/math.h"

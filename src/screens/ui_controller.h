@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"

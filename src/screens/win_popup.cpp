@@ -1,8 +1,8 @@
 #include "screens/win_popup.h"
 
 #include "game/game_controller.h"
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "platform/anim/particle_system.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "services/main_thread_queue.h"

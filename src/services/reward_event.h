@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 
 namespace vantrel {
 

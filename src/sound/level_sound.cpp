@@ -1,6 +1,6 @@
 #include "sound/level_sound.h"
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/core/game_object.h"
 #include "sound/sound_manager.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/math.h"

@@ -107,8 +107,9 @@ TEST(VerifyShots, WritesTheStartAndWinPicturesOfEachLevel) {
 
 }  // namespace
 
-// --pairs: the real first level passes; a copy with a third ring that the pull rope also wins
-// with, outside the winning list, is named with the route that won.
+// --pairs: the real first level passes; a copy with a third ring that the pull rope also frees
+// the candy with, and a zone reaction that wins without asking whether the pair was the right
+// one, has an unintended win that is named with the route that won.
 TEST(VerifyPairs, PassesTheRealLevelAndNamesAPlantedUnintendedWin) {
   {
     Content content(RealLevel1());
@@ -120,7 +121,8 @@ TEST(VerifyPairs, PassesTheRealLevelAndNamesAPlantedUnintendedWin) {
   }
   json planted = RealLevel1();
   planted["children"].push_back(json::parse(
-      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [1.2, 3.0]}})"));
+      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [2.6, 3.2]}})"));
+  planted["children"][0]["children"][0]["components"].push_back(json::parse(R"({"ItemDetection": {}})"));
   planted["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
       json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
   Content content(planted);

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gear_scene.h"
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_system.h"
 #include "platform/content/type_registry.h"

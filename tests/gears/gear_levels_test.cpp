@@ -33,7 +33,7 @@
 #include "platform/physics2d/rigidbody2d.h"
 #include "platform/physics3d/collider.h"
 #include "platform/physics3d/rigidbody.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 #include "support/content_copy.h"
 #include "support/run_app.h"
 #include "support/temp_dir.h"

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "game/game_controller.h"
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "game/level.h"
 #include "game/pose.h"
 #include "platform/content/template_library.h"
@@ -35,7 +35,7 @@
 #include "platform/rope/rope.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 #include "support/temp_dir.h"
 
 namespace vantrel::items_test {

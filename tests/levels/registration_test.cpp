@@ -1,7 +1,7 @@
 // Every level script can be placed by a level file: the game's registry knows it by its name.
 #include <gtest/gtest.h>
 
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "platform/content/type_registry.h"
 #include "platform/engine_types.h"
 

@@ -30,7 +30,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 #include "screens/lose_popup.h"
 #include "screens/ui_controller.h"
 #include "screens/win_popup.h"

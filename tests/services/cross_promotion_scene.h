@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_system.h"
 #include "platform/content/type_registry.h"

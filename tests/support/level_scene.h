@@ -17,7 +17,7 @@
 #include <thread>
 
 #include "game/game_controller.h"
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "game/level.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"

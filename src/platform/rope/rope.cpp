@@ -62,8 +62,10 @@ Rope::Pose Rope::PoseOf(const Collider& c) {
 
 uint32_t Rope::EffectiveWrapMask() const {
   uint32_t mask = wrapLayerMask;
-  int trap = scene().NameToLayer("Trap");
-  if (trap >= 0) mask &= ~(1u << trap);
+  for (const std::string& name : crossLayers) {
+    int layer = scene().NameToLayer(name);
+    if (layer >= 0) mask &= ~(1u << layer);
+  }
   return mask;
 }
 

@@ -7,8 +7,8 @@
 // pushed out by wrapDistance. A corner swept across a piece becomes a wrap point (stored in the
 // collider's own frame, so it moves with the collider); a wrap point whose bend flips side is
 // released. The sweep is continuous, so a fast end never passes through a collider. Colliders on
-// the layer "Trap" are always crossed (the trap check casts the pieces against them), and so
-// are triggers and the colliders of the end objects and their children.
+// the layers named in crossLayers are always crossed (a game's trap check casts the pieces
+// against them), and so are triggers and the colliders of the end objects and their children.
 //
 // Physics: with an anchoring end, once the other (free) end's body is dynamic the free end hangs
 // from the anchored end through the wrap points, with the length the rope had at that moment:
@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -59,7 +60,8 @@ class Rope : public Component {
   float elasticDamping = 0.05f; // damping ratio of an elastic rope, 0..1
   float wrapDistance = 0.05f;   // how far outside a corner the rope lies, world units, >= 0
   float width = 0.1f;           // drawn width, world units, > 0
-  uint32_t wrapLayerMask = 0xffffffffu;  // layers whose colliders it wraps ("Trap" never)
+  uint32_t wrapLayerMask = 0xffffffffu;  // layers whose colliders it wraps
+  std::vector<std::string> crossLayers;  // layer names it always crosses, whatever the mask says
 
   // ---- runtime state ----
   // The pieces in order from front to back (child objects; also while the rope is inactive).
@@ -73,7 +75,7 @@ class Rope : public Component {
   // The length the rope holds while hanging, or its length between fixed ends when nothing
   // deflects it; 0 while slack.
   float restLength() const { return restLength_; }
-  // The layers actually wrapped: wrapLayerMask without the scene's "Trap" layer.
+  // The layers actually wrapped: wrapLayerMask without the layers of crossLayers.
   uint32_t EffectiveWrapMask() const;
 
   // Drawing.

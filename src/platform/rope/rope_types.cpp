@@ -45,7 +45,8 @@ void RegisterRopeTypes(TypeRegistry& registry) {
       .Field("elasticDamping", &Rope::elasticDamping)
       .Field("wrapDistance", &Rope::wrapDistance)
       .Field("width", &Rope::width)
-      .CustomField("wrapLayerMask", DecodeWrapLayerMask);
+      .CustomField("wrapLayerMask", DecodeWrapLayerMask)
+      .Field("crossLayers", &Rope::crossLayers);
   RendererFields(registry.Register<RopeRenderer>("RopeRenderer"));
 }
 

@@ -30,9 +30,9 @@ TEST_P(Determinism, SolutionEndsInTheSameStateHashEveryRunAndAtEverySize) {
                                                  "--seconds", "6", "--size", size, "--data-dir", data.path().string(),
                                                  "--dump-state"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The state is the last line of the output (log lines may come before it).
-    const size_t lineStart = run.out.rfind("\n{");
-    json state = json::parse(run.out.substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+    // --dump-state is the last line of the output.
+    std::string out = run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+    json state = json::parse(out.substr(out.rfind('\n') + 1));
     ASSERT_TRUE(state["level"]["isWin"].get<bool>()) << size << ": the solution did not win";
     ASSERT_GT(state["hashedBodies"].get<int>(), 0);
     hashes.push_back(state["stateHash"].get<std::string>());

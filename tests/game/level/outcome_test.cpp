@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "game/pose.h"
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/render/sprite_renderer.h"
-#include "rope/linked_point.h"
+#include "linking/linked_point.h"
 #include "support/level_scene.h"
 
 namespace vantrel::test {

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "support/level_scene.h"
 
 namespace vantrel::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "hints/hint_tap.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/level_scene.h"

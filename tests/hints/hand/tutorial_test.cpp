@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "hints/tutorial.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/sprite_renderer.h"

@@ -36,6 +36,7 @@ struct RopeRig {
     ropeObject = &scene.CreateObject("Rope");
     ropeObject->SetActive(false);
     rope = &ropeObject->AddComponent<Rope>();
+    rope->crossLayers = {"Trap"};  // the game's traps are crossed, as its levels set
     rope->frontEnd = front;
     rope->backEnd = back;
     ropeObject->SetActive(true);

@@ -10,7 +10,7 @@
 #include <string>
 #include <tuple>
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "list_scene.h"
 #include "platform/render/pixel_image.h"
 #include "platform/render/render_device.h"

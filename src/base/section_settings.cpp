@@ -1,4 +1,4 @@
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 
 #include <string>
 #include <string_view>

@@ -9,8 +9,8 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
-#include "rope/camera_movement.h"
-#include "rope/scale_screen.h"
+#include "linking/camera_movement.h"
+#include "linking/scale_screen.h"
 
 namespace vantrel {
 namespace {

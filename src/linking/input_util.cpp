@@ -1,4 +1,4 @@
-#include "rope/input_util.h"
+#include "linking/input_util.h"
 
 #include "platform/core/scene.h"
 #include "platform/input/input.h"

@@ -1,4 +1,4 @@
-#include "rope/linked_point.h"
+#include "linking/linked_point.h"
 
 #include "platform/core/game_object.h"
 #include "platform/physics2d/joint2d.h"

@@ -9,12 +9,12 @@
 #include <memory>
 #include <vector>
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "rope/linked_point.h"
-#include "rope/pair.h"
+#include "linking/linked_point.h"
+#include "linking/pair.h"
 
 namespace vt {
 class Collider2D;

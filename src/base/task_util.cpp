@@ -1,4 +1,4 @@
-#include "game/task_util.h"
+#include "base/task_util.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
-#include "rope/pointer_types.h"
+#include "linking/pointer_types.h"
 
 #include "platform/content/type_registry.h"
 #include "platform/ui/ui_event.h"
-#include "rope/camera_movement.h"
-#include "rope/input_manager.h"
-#include "rope/scale_screen.h"
+#include "linking/camera_movement.h"
+#include "linking/input_manager.h"
+#include "linking/scale_screen.h"
 
 namespace vantrel {
 

@@ -1,7 +1,7 @@
 // Delayed calls and rounding.
 #include <gtest/gtest.h>
 
-#include "game/task_util.h"
+#include "base/task_util.h"
 #include "platform/core/scene.h"
 
 namespace vantrel {

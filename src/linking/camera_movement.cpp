@@ -1,4 +1,4 @@
-#include "rope/camera_movement.h"
+#include "linking/camera_movement.h"
 
 #include "platform/core/scene.h"
 #include "platform/input/input.h"

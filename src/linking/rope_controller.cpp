@@ -1,4 +1,4 @@
-#include "rope/rope_controller.h"
+#include "linking/rope_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 
 #include "game/game_controller.h"
 #include "game/level.h"
-#include "game/section_settings.h"
-#include "game/task_util.h"
+#include "base/section_settings.h"
+#include "base/task_util.h"
 #include "items/init_outline.h"
 #include "items/item_pull.h"
 #include "items/tags.h"
@@ -29,7 +29,7 @@
 #include "platform/rope/rope.h"
 #include "platform/rope/rope_piece.h"
 #include "platform/tween/tween_manager.h"
-#include "rope/input_util.h"
+#include "linking/input_util.h"
 #include "sound/sound_manager.h"
 
 namespace vantrel {

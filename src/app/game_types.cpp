@@ -1,4 +1,4 @@
-#include "game/game_types.h"
+#include "app/game_types.h"
 
 #include "game/flow_types.h"
 #include "gears/gears_types.h"
@@ -6,8 +6,8 @@
 #include "items/item_types.h"
 #include "levels/level_script_types.h"
 #include "platform/content/type_registry.h"
-#include "rope/pointer_types.h"
-#include "rope/rope_types.h"
+#include "linking/pointer_types.h"
+#include "linking/rope_types.h"
 #include "screens/screens_types.h"
 #include "services/services_types.h"
 #include "sound/sound_types.h"

@@ -11,7 +11,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "rope/input_util.h"
+#include "linking/input_util.h"
 
 namespace vantrel {
 namespace {

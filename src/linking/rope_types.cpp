@@ -1,11 +1,11 @@
-#include "rope/rope_types.h"
+#include "linking/rope_types.h"
 
 #include "platform/content/type_registry.h"
 #include "platform/render/material.h"
 #include "platform/rope/rope.h"
-#include "rope/linked_point.h"
-#include "rope/pair.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/pair.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel {
 

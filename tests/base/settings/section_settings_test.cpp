@@ -1,6 +1,6 @@
 // Saved progress and settings over a real store file: defaults, keys, the bool convention and
 // independence of the two level values.
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 
 #include <gtest/gtest.h>
 

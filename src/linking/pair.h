@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/ref.h"
-#include "rope/linked_point.h"
+#include "linking/linked_point.h"
 
 namespace vantrel {
 

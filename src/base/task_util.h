@@ -1,7 +1,7 @@
 // TaskUtil: the game's standard delayed call and its rounding helper.
 #pragma once
 
-#include "game/callback.h"
+#include "base/callback.h"
 #include "platform/core/routine.h"
 
 namespace vt {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <variant>
 
-#include "game/section_settings.h"
+#include "base/section_settings.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"

@@ -9,7 +9,7 @@
 #include "platform/input/input.h"
 #include "platform/physics2d/collider2d.h"
 #include "platform/render/camera.h"
-#include "rope/input_manager.h"
+#include "linking/input_manager.h"
 
 namespace vantrel {
 namespace {

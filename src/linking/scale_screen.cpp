@@ -1,4 +1,4 @@
-#include "rope/scale_screen.h"
+#include "linking/scale_screen.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "rope/input_manager.h"
+#include "linking/input_manager.h"
 
 #include <cmath>
 

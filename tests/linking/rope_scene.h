@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "game/game_controller.h"
-#include "game/game_types.h"
+#include "app/game_types.h"
 #include "game/level.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/content/template_library.h"
@@ -30,8 +30,8 @@
 #include "platform/render/renderer.h"
 #include "platform/rope/rope.h"
 #include "platform/ui/event_system.h"
-#include "rope/linked_point.h"
-#include "rope/rope_controller.h"
+#include "linking/linked_point.h"
+#include "linking/rope_controller.h"
 
 namespace vantrel::rope_test {
 
