@@ -49,12 +49,13 @@ seeds() {
 }
 
 run() {
-  local target=$1 seconds=$2
+  local target=$1 seconds=$2 dict=()
   shift 2
+  case $target in template | play_script | settings | window_size) dict=(-dict=fuzz/json.dict) ;; esac
   # shellcheck disable=SC2046
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$BUILD/crash-$target-" "$@" "$BUILD/corpus/$target" $(seeds "$target")
+    -artifact_prefix="$BUILD/crash-$target-" "${dict[@]}" "$@" "$BUILD/corpus/$target" $(seeds "$target")
 }
 
 # The game built with clang and the level target (build/fuzz-engine), then run.
@@ -70,7 +71,7 @@ level() {
   cp -n content/main_scene.json "$engine/corpus/" 2>/dev/null || true
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$engine/fuzz/engine/fuzz_level" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$engine/crash-level-" "$@" "$engine/corpus" content/levels content/prefabs
+    -artifact_prefix="$engine/crash-level-" -dict=fuzz/json.dict "$@" "$engine/corpus" content/levels content/prefabs
 }
 
 mode=${1:-smoke}
