@@ -10,11 +10,24 @@ ROOT=$(pwd)
 BUILD=$ROOT/build/fuzz
 TARGETS=(template play_script store_open settings svg_probe window_size)
 
+# Quiet when it works; the whole output when it does not.
+quietly() {
+  local log
+  log=$(mktemp)
+  if ! "$@" >"$log" 2>&1; then
+    cat "$log"
+    rm -f "$log"
+    echo "fuzz: failed: $*" >&2
+    exit 1
+  fi
+  rm -f "$log"
+}
+
 build() {
   if [ ! -f "$BUILD/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    quietly env CC=clang CXX=clang++ cmake -S fuzz -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD" -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+  quietly cmake --build "$BUILD" -j"${FUZZ_JOBS:-$(nproc)}"
 }
 
 # The seed folders of a target (read only), after filling its work folder with single-file seeds.
@@ -36,12 +49,13 @@ seeds() {
 }
 
 run() {
-  local target=$1 seconds=$2
+  local target=$1 seconds=$2 dict=()
   shift 2
+  case $target in template | play_script | settings | window_size) dict=(-dict=fuzz/json.dict) ;; esac
   # shellcheck disable=SC2046
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$BUILD/crash-$target-" "$@" "$BUILD/corpus/$target" $(seeds "$target")
+    -artifact_prefix="$BUILD/crash-$target-" "${dict[@]}" "$@" "$BUILD/corpus/$target" $(seeds "$target")
 }
 
 # The game built with clang and the level target (build/fuzz-engine), then run.
@@ -49,15 +63,15 @@ level() {
   local seconds=$1 engine=$ROOT/build/fuzz-engine
   shift
   if [ ! -f "$engine/build.ninja" ]; then
-    CC=clang CXX=clang++ cmake -S . -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZE=ON \
-      -DVANTREL_BUILD_TESTS=OFF -DVANTREL_FUZZ_ENGINE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+    quietly env CC=clang CXX=clang++ cmake -S . -B "$engine" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_SANITIZE=ON \
+      -DVANTREL_BUILD_TESTS=OFF -DVANTREL_FUZZ_ENGINE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
   fi
-  cmake --build "$engine" -j"${FUZZ_JOBS:-$(nproc)}" --target fuzz_level >/dev/null
+  quietly cmake --build "$engine" -j"${FUZZ_JOBS:-$(nproc)}" --target fuzz_level
   mkdir -p "$engine/corpus"
   cp -n content/main_scene.json "$engine/corpus/" 2>/dev/null || true
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$engine/fuzz/engine/fuzz_level" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$engine/crash-level-" "$@" "$engine/corpus" content/levels content/prefabs
+    -artifact_prefix="$engine/crash-level-" -dict=fuzz/json.dict "$@" "$engine/corpus" content/levels content/prefabs
 }
 
 mode=${1:-smoke}
