@@ -6,6 +6,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
+#include "platform/render/render_device.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "screens/game_play.h"
@@ -127,6 +129,10 @@ void KeyboardShortcuts::ShowHelpOnce() {
   const UIController* ui = UIController::instance.Get();
   if (ui == nullptr || !Up(ui->gamePlay.Get())) return;
   helpChecked_ = true;
+  // The keys are a window's: a headless run (tests, the verifier, screenshots) has no keyboard,
+  // and its pictures should show the level, not the help line over it.
+  const vt::RenderDevice* device = vt::RenderSystem::Of(scene()).device();
+  if (device == nullptr || device->headless()) return;
   if (SectionSettings::KeyHelpShown()) return;
   SectionSettings::SetKeyHelpShown(true);
   helpLine->SetActive(true);

@@ -526,7 +526,7 @@ std::string FlowName(const ::testing::TestParamInfo<Flow>& info) { return info.p
 // means nothing.
 const Flow kKeys[] = {
     {"EscInPlayOpensTheList", {1}, {}, {}, [](Script& s) { s.After(0.5).KeyThroughFade("escape").After(0.5); },
-     {.screen = "levelList", .level = nullptr, .state = "Menu", .store = {{"KeyHelpShownKey", "1"}}}},
+     {.screen = "levelList", .level = nullptr, .state = "Menu", .store = {{"KeyHelpShownKey", ""}}}},  // headless: no keyboard, no help line
     {"EscOnTheListGoesBackToTheMenu", {1}, LaterStart(1, 1), {},
      [](Script& s) {
        s.After(0.5).ClickThroughFade("Main/Menu/MenuCanvas/LevelList").After(0.6).KeyThroughFade("escape").After(0.5);

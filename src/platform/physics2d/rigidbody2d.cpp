@@ -11,6 +11,16 @@
 namespace vt {
 
 namespace {
+// Forces act on dynamic bodies only. A body made dynamic by code this frame becomes one in the
+// world at the next step; a force added right after the switch must not be lost to that delay.
+bool ReadyForForces(Rigidbody2D& rb, detail::BodyRec* rec) {
+  if (rec == nullptr) return false;
+  if (rb.bodyType == RigidbodyType2D::Dynamic && rec->body->GetType() != b2_dynamicBody) {
+    Physics2DWorld::Of(rb.scene()).impl().SyncBodyNow(*rec);
+  }
+  return rec->body->GetType() == b2_dynamicBody;
+}
+
 bool Refuse(const Rigidbody2D& rb, const char* what) {
   Log::Warning("Rigidbody2D on '" + rb.transform().Path() + "': " + what + " must be finite; ignored");
   return true;
@@ -77,7 +87,7 @@ void Rigidbody2D::WakeUp() {
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
   if (!IsFinite(force) && Refuse(*this, "force")) return;
-  if (rec_ == nullptr || rec_->body->GetType() != b2_dynamicBody) return;
+  if (!ReadyForForces(*this, rec_)) return;
   if (mode == ForceMode2D::Impulse) {
     rec_->body->ApplyLinearImpulseToCenter(detail::ToB2(force), true);
   } else {
@@ -87,7 +97,7 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
 
 void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mode) {
   if ((!IsFinite(force) || !IsFinite(worldPoint)) && Refuse(*this, "force and position")) return;
-  if (rec_ == nullptr || rec_->body->GetType() != b2_dynamicBody) return;
+  if (!ReadyForForces(*this, rec_)) return;
   if (mode == ForceMode2D::Impulse) {
     rec_->body->ApplyLinearImpulse(detail::ToB2(force), detail::ToB2(worldPoint), true);
   } else {
@@ -97,7 +107,7 @@ void Rigidbody2D::AddForceAtPosition(Vec2 force, Vec2 worldPoint, ForceMode2D mo
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
   if (!std::isfinite(torque) && Refuse(*this, "torque")) return;
-  if (rec_ == nullptr || rec_->body->GetType() != b2_dynamicBody) return;
+  if (!ReadyForForces(*this, rec_)) return;
   if (mode == ForceMode2D::Impulse) {
     rec_->body->ApplyAngularImpulse(torque, true);
   } else {

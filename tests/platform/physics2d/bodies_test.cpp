@@ -106,6 +106,30 @@ TEST(BodiesTest, ConstraintsLockAxesAndRotation) {
   EXPECT_NEAR(rbB.resolvedMass(), 2.0f, 1e-5f);
 }
 
+// A script that frees a body and throws it in one call (kinematic -> dynamic, then a force)
+// must not lose the throw to the world catching up with the new type at the next step.
+TEST(BodiesTest, AForceRightAfterMakingABodyDynamicIsKept) {
+  Scene scene;
+  Physics2DWorld::Of(scene).SetGravity({0, 0});
+  GameObject& a = scene.CreateObject("Impulse");
+  auto& ra = AddBody(a, RigidbodyType2D::Kinematic);
+  AddBox(a, {1, 1});
+  GameObject& b = scene.CreateObject("Force");
+  b.transform().SetPosition({5, 0, 0});
+  auto& rb = AddBody(b, RigidbodyType2D::Kinematic);
+  AddBox(b, {1, 1});
+  RunFrames(scene, 2);
+  ra.mass = 2.0f;
+  ra.useAutoMass = false;
+  ra.bodyType = RigidbodyType2D::Dynamic;
+  ra.AddForce({4.0f, 0.0f}, ForceMode2D::Impulse);
+  EXPECT_NEAR(ra.velocity().x, 2.0f, 1e-4f);  // impulse / the body's own mass, at once
+  rb.bodyType = RigidbodyType2D::Dynamic;
+  rb.AddForce({50.0f, 0.0f});
+  scene.Frame(0.02f);
+  EXPECT_GT(rb.velocity().x, 0.1f);
+}
+
 TEST(BodiesTest, ColliderFollowsItsNewParentsBody) {
   Scene scene;
   GameObject& lone = scene.CreateObject("Lone");

@@ -161,6 +161,9 @@ class World2D : public b2ContactListener, public b2DestructionListener {
   // Components entering and leaving the world.
   void AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
+  // Brings a body's type and mass up to its component now, so a force added in the same call
+  // that made it dynamic acts on the body it now is (not only from the next step on).
+  void SyncBodyNow(BodyRec& br);
   void AddCollider(Collider2D& c);
   void RemoveCollider(Collider2D& c);
   void AddJoint(Joint2D& j);

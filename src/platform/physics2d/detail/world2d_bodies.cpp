@@ -234,6 +234,12 @@ void World2D::RemoveBody(Rigidbody2D& rb) {
   structureChanged_ = true;
 }
 
+void World2D::SyncBodyNow(BodyRec& br) {
+  ApplyBodySettings(br);
+  if (br.lockDirty) UpdateLock(br);
+  if (br.massDirty) ApplyMass(br);
+}
+
 void World2D::ApplyBodySettings(BodyRec& br) {
   if (br.rigidbody == nullptr) return;
   Rigidbody2D& rb = *br.rigidbody;
