@@ -1,10 +1,13 @@
 #include "levels/level_script_types.h"
 
 #include "game/pose.h"
+#include "gears/gear.h"
+#include "items/item_roll.h"
 #include "items/item_anchor.h"
 #include "items/obj_move_right_left.h"
 #include "levels/active_trap_laze_level99.h"
 #include "levels/arrow_level42.h"
+#include "levels/arrow_level44.h"
 #include "levels/ball_machine_level78.h"
 #include "levels/boom_level24.h"
 #include "levels/bowstring_level44.h"
@@ -22,10 +25,13 @@
 #include "levels/item_level28.h"
 #include "levels/item_level30.h"
 #include "levels/item_level34.h"
+#include "levels/item_level50.h"
 #include "levels/item_pan_level66.h"
 #include "levels/item_rock_level46.h"
 #include "levels/item_tnt_level16.h"
+#include "levels/manhole_cover_level40.h"
 #include "levels/other_rock_level65.h"
+#include "levels/rock_level37.h"
 #include "levels/rock_level65.h"
 #include "levels/spider_level51.h"
 #include "levels/switch_level48.h"
@@ -112,6 +118,16 @@ void RegisterContactScripts(vt::TypeRegistry& registry) {
       .Field("ballTemplate", &BallMachineLevel78::ballTemplate)
       .Field("poseLose", &BallMachineLevel78::poseLose)
       .Required("ballTemplate");
+  // Machines with gears, stopped after the outcome.
+  registry.Register<RockLevel37>("RockLevel37")
+      .Field("poseLose", &RockLevel37::poseLose)
+      .Field("listGear", &RockLevel37::listGear)
+      .Required("listGear");
+  registry.Register<ManholeCoverLevel40>("ManholeCoverLevel40")
+      .Field("listGear", &ManholeCoverLevel40::listGear)
+      .Field("water", &ManholeCoverLevel40::water)
+      .Required("listGear")
+      .Required("water");
   registry.Register<ItemLevel28>("ItemLevel28")
       .Field("before", &ItemLevel28::before)
       .Field("after", &ItemLevel28::after);
@@ -162,7 +178,12 @@ void RegisterWaitingScripts(vt::TypeRegistry& registry) {
       .Required("col")
       .Required("extraCodition");
 
-  // Level 44's helpers (the arrow that waits for a rolling item comes with the gears).
+  // Level 44: the arrow shot once the rolling item is done, and its helpers.
+  registry.Register<ArrowLevel44>("ArrowLevel44")
+      .Field("itemRoll", &ArrowLevel44::itemRoll)
+      .Field("bowstring", &ArrowLevel44::bowstring)
+      .Field("force", &ArrowLevel44::force)
+      .Required("itemRoll");
   registry.Register<BowstringLevel44>("BowstringLevel44")
       .Field("audioClip", &BowstringLevel44::audioClip)
       .Field("before", &BowstringLevel44::before)
@@ -171,6 +192,15 @@ void RegisterWaitingScripts(vt::TypeRegistry& registry) {
       .Field("before", &CordageLevel44::before)
       .Field("win", &CordageLevel44::win)
       .Field("audioClip", &CordageLevel44::audioClip);
+
+  // Level 50: the rolling items, one of which is the right one.
+  registry.Register<ItemLevel50>("ItemLevel50")
+      .Field("poseLose", &ItemLevel50::poseLose)
+      .Field("isItemWin", &ItemLevel50::isItemWin)
+      .Field("itemRoll", &ItemLevel50::itemRoll)
+      .Field("rb", &ItemLevel50::rb)
+      .Required("itemRoll")
+      .Required("rb");
 
   registry.Register<ItemLevel30>("ItemLevel30")
       .Field("poseLose", &ItemLevel30::poseLose)

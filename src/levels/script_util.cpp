@@ -1,6 +1,7 @@
 #include "levels/script_util.h"
 
 #include "game/level.h"
+#include "gears/gear.h"
 #include "items/item_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -28,6 +29,12 @@ bool ScriptUtil::DropIntoLevel(vt::GameObject& object) {
   object.transform().SetParent(&level->transform(), true);
   if (auto* body = object.GetComponent<vt::Rigidbody2D>()) body->bodyType = vt::RigidbodyType2D::Dynamic;
   return true;
+}
+
+void ScriptUtil::StopGears(const std::vector<vt::Ref<Gear>>& gears) {
+  for (const vt::Ref<Gear>& gear : gears) {
+    if (gear) gear->SetMotorEnabled(false);
+  }
 }
 
 }  // namespace vantrel

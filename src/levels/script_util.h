@@ -1,7 +1,9 @@
 // ScriptUtil: the few things every level script does beyond ItemUtil's outcomes — play a clip
-// on the single sound manager, switch an optional object, and drop a held object into the
-// level (the press-to-drop family).
+// on the single sound manager, switch an optional object, drop a held object into the level
+// (the press-to-drop family) and stop a level's gears once it is decided.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "sound/sound_clip.h"
@@ -12,6 +14,8 @@ class GameObject;
 }  // namespace vt
 
 namespace vantrel {
+
+class Gear;
 
 class ScriptUtil {
  public:
@@ -26,6 +30,10 @@ class ScriptUtil {
   // current level's root (world pose kept) and make its own 2D rigid body dynamic. False when
   // nothing changed (already loose, or no current level).
   static bool DropIntoLevel(vt::GameObject& object);
+
+  // Switches off the hinge motor of every gear of `gears` (empty entries and gears without a
+  // hinge are skipped).
+  static void StopGears(const std::vector<vt::Ref<Gear>>& gears);
 
   ScriptUtil() = delete;
 };

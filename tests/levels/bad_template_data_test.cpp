@@ -1,7 +1,7 @@
 // Level scripts placed with bad template data: a reference a script cannot work without that is
-// missing, names nothing, or names an object of the wrong type is refused when the level loads,
-// in one error line naming the level file and the field; a reference the script may go without
-// plays on without it.
+// missing, names nothing, or names an object of the wrong type, or a gear list left empty, is
+// refused when the level loads, in one error line naming the level file and the field; a
+// reference the script may go without plays on without it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,7 +84,15 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"BalloonPartnerMissing", "WaterBalloonLevel23", 23, "BalloonLow", "WaterBalloonLevel23", "partner", nullptr,
                     "required"},
         RefusedCase{"FallingItemWithoutCondition", "ItemFallingLevel14", 14, "Item", "ItemFallingLevel14", "extraCodition",
-                    nullptr, "required"}),
+                    nullptr, "required"},
+        RefusedCase{"RockGearListEmpty", "RockLevel37", 37, "Rock", "RockLevel37", "listGear", json::array(), "required"},
+        RefusedCase{"ManholeGearListLeftOut", "ManholeCoverLevel40", 40, "Cover", "ManholeCoverLevel40", "listGear", nullptr,
+                    "required"},
+        RefusedCase{"ManholeWaterLeftOut", "ManholeCoverLevel40", 40, "Cover", "ManholeCoverLevel40", "water", nullptr,
+                    "required"},
+        RefusedCase{"ArrowRollerNotARollingItem", "ArrowLevel44", 44, "Arrow", "ArrowLevel44", "itemRoll", "path:Target",
+                    "has no ItemRoll"},
+        RefusedCase{"RollingItemBodyLeftOut", "ItemLevel50", 50, "Item", "ItemLevel50", "rb", nullptr, "required"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
 
 // Optional references left empty: the level plays, the script skips what is not there.

@@ -18,7 +18,7 @@ TEST(LevelScriptTypes, EveryScriptIsRegisteredByItsName) {
         "ActiveTrapLazeLevel99", "TrapPearlLevel53", "BallMachineLevel78", "ItemLevel28", "WoodLevel41",
         "ControlLevel61", "SwitchLevel48", "FireLevel27", "CharLevel25", "ArrowLevel42", "ItemPanLevel66",
         "WaterBalloonLevel23", "ControlBoxLevel54", "ItemLevel34", "ItemFallingLevel14", "BowstringLevel44",
-        "CordageLevel44", "ItemLevel30"}) {
+        "CordageLevel44", "ItemLevel30", "RockLevel37", "ManholeCoverLevel40", "ArrowLevel44", "ItemLevel50"}) {
     const vt::TypeInfo* type = registry.FindComponent(name);
     ASSERT_NE(type, nullptr) << name;
     EXPECT_TRUE(type->isComponent()) << name;
