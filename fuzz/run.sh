@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 BUILD=$ROOT/build/fuzz
-TARGETS=(template play_script store_open settings svg_probe window_size)
+TARGETS=(template play_script store_open settings svg_probe window_size ad_inhouse remote_config push_line)
 
 # Quiet when it works; the whole output when it does not.
 quietly() {
@@ -45,13 +45,19 @@ seeds() {
       echo "fuzz/corpus/settings" ;;
     svg_probe) echo "content/sprites fuzz/corpus/svg_probe" ;;
     window_size) echo "fuzz/corpus/window_size" ;;
+    ad_inhouse) echo "fuzz/corpus/ad_inhouse" ;;
+    remote_config) echo "fuzz/corpus/remote_config" ;;
+    push_line) echo "fuzz/corpus/push_line" ;;
   esac
 }
 
 run() {
   local target=$1 seconds=$2 dict=()
   shift 2
-  case $target in template | play_script | settings | window_size) dict=(-dict=fuzz/json.dict) ;; esac
+  case $target in
+    template | play_script | settings | window_size | remote_config | push_line) dict=(-dict=fuzz/json.dict) ;;
+    ad_inhouse) dict=(-dict=fuzz/ad_inhouse.dict) ;;
+  esac
   # shellcheck disable=SC2046
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$BUILD/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

@@ -32,9 +32,26 @@ double RetryAfterSeconds(const HttpResponse& response) {
 }  // namespace
 
 bool ParseRemoteConfigDocument(std::string_view body, std::map<std::string, std::string>& values, std::string& error) {
-  nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
+  // Values go back to text by a recursive writer, so a deeply nested answer (a 4 MB body can nest
+  // two million levels) would overflow the stack; such a value is skipped while parsing and the
+  // document refused.
+  bool tooDeep = false;
+  const nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                                  nlohmann::json&) {
+    if ((event == nlohmann::json::parse_event_t::object_start || event == nlohmann::json::parse_event_t::array_start) &&
+        depth >= kMaxRemoteConfigDepth) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  };
+  nlohmann::json doc = nlohmann::json::parse(body, limitDepth, false);
   if (doc.is_discarded()) {
     error = "the answer is not valid JSON";
+    return false;
+  }
+  if (tooDeep) {
+    error = "the answer nests values deeper than " + std::to_string(kMaxRemoteConfigDepth) + " levels";
     return false;
   }
   if (!doc.is_object()) {

@@ -20,6 +20,9 @@ namespace vt {
 
 class KeyValueStore;
 
+// Arrays and objects nested deeper than this (the document itself is level 1) refuse the document.
+constexpr int kMaxRemoteConfigDepth = 64;
+
 // A fetched document's values: a JSON object; strings as they are, other values as their compact
 // JSON text, nulls left out. False, with `error` saying why, for anything else.
 bool ParseRemoteConfigDocument(std::string_view body, std::map<std::string, std::string>& values, std::string& error);

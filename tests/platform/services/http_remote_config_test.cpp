@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -36,6 +37,9 @@ class HttpRemoteConfigTest : public ::testing::Test {
     });
     s.Get("/broken", [](const httplib::Request&, httplib::Response& res) { res.set_content("{not json", "application/json"); });
     s.Get("/array", [](const httplib::Request&, httplib::Response& res) { res.set_content("[1,2]", "application/json"); });
+    s.Get("/deep", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(Nested("{\"k\":", 1'000'000, "}"), "application/json");  // 2 MB, under the size limit
+    });
     s.Get("/error", [](const httplib::Request&, httplib::Response& res) { res.status = 503; });
     s.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
       res.status = 429;
@@ -46,6 +50,11 @@ class HttpRemoteConfigTest : public ::testing::Test {
       res.set_content("{}", "application/json");
     });
     server_.Start();
+  }
+
+  // `head`, then `depth` nested arrays, then `tail`.
+  static std::string Nested(const std::string& head, size_t depth, const std::string& tail) {
+    return head + std::string(depth, '[') + std::string(depth, ']') + tail;
   }
 
   static ServiceTaskResult Await(const std::function<void(RemoteConfig::Done)>& start) {
@@ -142,9 +151,24 @@ TEST_P(RemoteConfigFailureTest, KeepsTheDefaultsAndTheLastActivatedValues) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RemoteConfigFailureTest,
                          ::testing::Values(FailureCase{"ServerError", "/error"}, FailureCase{"NotJson", "/broken"},
-                                           FailureCase{"NotAnObject", "/array"}, FailureCase{"NotFound", "/none"},
-                                           FailureCase{"NoServer", ""}),
+                                           FailureCase{"NotAnObject", "/array"}, FailureCase{"NestedAMillionDeep", "/deep"},
+                                           FailureCase{"NotFound", "/none"}, FailureCase{"NoServer", ""}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Nesting is refused past the limit (the document is the first level), before any value is
+// written back as text.
+TEST_F(HttpRemoteConfigTest, TheDocumentNestsAtMostTheLimit) {
+  std::map<std::string, std::string> values;
+  std::string error;
+  const size_t inner = kMaxRemoteConfigDepth - 1;
+  ASSERT_TRUE(ParseRemoteConfigDocument(Nested("{\"k\":", inner, "}"), values, error)) << error;
+  EXPECT_EQ(values.at("k"), std::string(inner, '[') + std::string(inner, ']'));
+  values.clear();
+  EXPECT_FALSE(ParseRemoteConfigDocument(Nested("{\"k\":", inner + 1, "}"), values, error));
+  EXPECT_NE(error.find("deeper than 64 levels"), std::string::npos) << error;
+  EXPECT_FALSE(ParseRemoteConfigDocument(Nested("", kMaxRemoteConfigDepth + 1, ""), values, error));
+  EXPECT_TRUE(values.empty());
+}
 
 TEST_F(HttpRemoteConfigTest, FailedFetchAfterASuccessKeepsTheActivatedValues) {
   auto config = std::make_unique<HttpRemoteConfig>(client_, server_.Url("/config"));
