@@ -10,11 +10,7 @@
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/video/detail/ffmpeg_api.h"
 
 namespace vt {
 
@@ -45,9 +41,15 @@ std::vector<std::pair<std::string, std::string>> LibraryVersions() {
   out.emplace_back("SQLite", sqlite3_libversion());
   const curl_version_info_data* curl = curl_version_info(CURLVERSION_NOW);
   out.emplace_back("libcurl", curl != nullptr && curl->version != nullptr ? curl->version : "?");
-  out.emplace_back("libavformat", FromAv(avformat_version()));
-  out.emplace_back("libavcodec", FromAv(avcodec_version()));
-  out.emplace_back("libswscale", FromAv(swscale_version()));
+  // FFmpeg is loaded on first use (see ffmpeg_api.h): asking for its versions loads it.
+  std::string missing;
+  if (const detail::FfmpegApi* ff = detail::LoadFfmpeg(missing)) {
+    out.emplace_back("libavformat", FromAv(ff->formatVersion()));
+    out.emplace_back("libavcodec", FromAv(ff->codecVersion()));
+    out.emplace_back("libswscale", FromAv(ff->scaleVersion()));
+  } else {
+    for (const char* name : {"libavformat", "libavcodec", "libswscale"}) out.emplace_back(name, "not loaded: " + missing);
+  }
   out.emplace_back("nlohmann-json", Dotted(NLOHMANN_JSON_VERSION_MAJOR, NLOHMANN_JSON_VERSION_MINOR, NLOHMANN_JSON_VERSION_PATCH));
   return out;
 }

@@ -224,6 +224,12 @@ std::string SettleDownload(Transfer& t, bool keep) {
   return problem;
 }
 
+// Library set-up, once per process; thread-safe through the static's initialisation.
+void InitCurlOnce() {
+  static const CURLcode kGlobalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (kGlobalInit != CURLE_OK) Log::Error(std::string("libcurl set-up failed: ") + curl_easy_strerror(kGlobalInit));
+}
+
 }  // namespace
 
 namespace detail {
@@ -244,7 +250,10 @@ HttpRequestId HttpClientImpl::Submit(std::unique_ptr<Transfer> transfer) {
   }
   incoming.push_back(std::move(transfer));
   if (!started) {
-    // A game that never goes online never pays for the thread.
+    // A game that never goes online never pays for the thread, nor for libcurl's set-up (which
+    // sets up OpenSSL: a megabyte and more of tables and read configuration).
+    InitCurlOnce();
+    multi = curl_multi_init();
     started = true;
     worker = std::thread([self = shared_from_this()] { self->Run(); });
   }
@@ -524,11 +533,7 @@ std::string_view HttpErrorName(HttpError error) {
 }
 
 HttpClient::HttpClient(HttpSettings settings) : impl_(std::make_shared<detail::HttpClientImpl>()) {
-  // Library set-up, once per process; thread-safe through the static's initialisation.
-  static const CURLcode kGlobalInit = curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (kGlobalInit != CURLE_OK) Log::Error(std::string("libcurl set-up failed: ") + curl_easy_strerror(kGlobalInit));
-  impl_->settings = std::move(settings);
-  impl_->multi = curl_multi_init();
+  impl_->settings = std::move(settings);  // libcurl is set up by the first request
 }
 
 HttpClient::~HttpClient() {
@@ -540,8 +545,7 @@ HttpClient::~HttpClient() {
     if (started && !impl_->exited) curl_multi_wakeup(impl_->multi);
   }
   if (!started) {
-    curl_multi_cleanup(impl_->multi);
-    impl_->multi = nullptr;
+    impl_->multi = nullptr;  // never made: no request was ever submitted
     impl_->exited = true;
   } else if (IsWorkerThread()) {
     impl_->worker.detach();  // the worker owns a share of impl_ and ends after this callback

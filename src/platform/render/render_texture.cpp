@@ -8,8 +8,7 @@ namespace vt {
 RenderTexture::RenderTexture(std::string name, int width, int height)
     : name_(std::move(name)),
       width_(std::max(width, 1)),
-      height_(std::max(height, 1)),
-      pixels_(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0) {}
+      height_(std::max(height, 1)) {}
 
 void RenderTexture::Write(const uint8_t* rgba, int width, int height, int pitch) {
   if (rgba == nullptr || width < 1 || height < 1) return;
@@ -27,6 +26,7 @@ void RenderTexture::Write(const uint8_t* rgba, int width, int height, int pitch)
 
 void RenderTexture::Fill(uint8_t r, uint8_t g, uint8_t b, uint8_t a) {
   std::lock_guard<std::mutex> lock(mutex_);
+  pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u);
   for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
     pixels_[i] = r;
     pixels_[i + 1] = g;
@@ -46,6 +46,7 @@ std::vector<uint8_t> RenderTexture::CopyPixels(uint64_t* version, int* width, in
   if (version != nullptr) *version = version_;
   if (width != nullptr) *width = width_;
   if (height != nullptr) *height = height_;
+  if (pixels_.empty()) return std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4u, 0);
   return pixels_;
 }
 

@@ -35,6 +35,8 @@ class RenderTexture {
   mutable std::mutex mutex_;
   int width_;
   int height_;
+  // Empty until the first Write or Fill (a texture nothing is ever written to, such as the
+  // cross-promotion video's in a headless run, costs no pixel memory); empty reads as transparent.
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
 };

@@ -1,38 +1,41 @@
 #include "platform/video/video_decoder.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libswscale/swscale.h>
-}
-
+#include <algorithm>
 #include <memory>
+
+#include "platform/video/detail/ffmpeg_api.h"
 
 namespace vt {
 
 namespace {
 
+using detail::FfmpegApi;
+
 // Owners for FFmpeg's C objects.
 struct FormatCloser {
-  void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
+  const FfmpegApi* ff;
+  void operator()(AVFormatContext* f) const { ff->closeInput(&f); }
 };
 struct CodecFreer {
-  void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+  const FfmpegApi* ff;
+  void operator()(AVCodecContext* c) const { ff->freeContext(&c); }
 };
 struct PacketFreer {
-  void operator()(AVPacket* p) const { av_packet_free(&p); }
+  const FfmpegApi* ff;
+  void operator()(AVPacket* p) const { ff->packetFree(&p); }
 };
 struct FrameFreer {
-  void operator()(AVFrame* f) const { av_frame_free(&f); }
+  const FfmpegApi* ff;
+  void operator()(AVFrame* f) const { ff->frameFree(&f); }
 };
 struct ScaleFreer {
-  void operator()(SwsContext* s) const { sws_freeContext(s); }
+  const FfmpegApi* ff;
+  void operator()(SwsContext* s) const { ff->freeScaler(s); }
 };
 
-std::string AvError(int code) {
+std::string AvError(const FfmpegApi& ff, int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof(text));
+  ff.strerror(code, text, sizeof(text));
   return text;
 }
 
@@ -110,31 +113,37 @@ void VideoDecoder::Fail(std::string message) {
 }
 
 void VideoDecoder::Run(std::string path) {
-  av_log_set_level(AV_LOG_ERROR);  // our own error line names the file; keep FFmpeg's chatter out
-  AVFormatContext* rawFormat = nullptr;
-  if (int rc = avformat_open_input(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0) {
-    Fail("cannot open " + path + ": " + AvError(rc));
+  std::string missing;
+  const FfmpegApi* ff = detail::LoadFfmpeg(missing);
+  if (ff == nullptr) {
+    Fail("cannot open " + path + ": " + missing);
     return;
   }
-  std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat);
-  if (int rc = avformat_find_stream_info(format.get(), nullptr); rc < 0) {
-    Fail("cannot read " + path + ": " + AvError(rc));
+  ff->logSetLevel(AV_LOG_ERROR);  // our own error line names the file; keep FFmpeg's chatter out
+  AVFormatContext* rawFormat = nullptr;
+  if (int rc = ff->openInput(&rawFormat, path.c_str(), nullptr, nullptr); rc < 0) {
+    Fail("cannot open " + path + ": " + AvError(*ff, rc));
+    return;
+  }
+  std::unique_ptr<AVFormatContext, FormatCloser> format(rawFormat, FormatCloser{ff});
+  if (int rc = ff->findStreamInfo(format.get(), nullptr); rc < 0) {
+    Fail("cannot read " + path + ": " + AvError(*ff, rc));
     return;
   }
   const AVCodec* codec = nullptr;
-  int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+  int streamIndex = ff->findBestStream(format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
   if (streamIndex < 0 || codec == nullptr) {
     Fail(path + " has no picture track that can be decoded");
     return;
   }
   AVStream* stream = format->streams[streamIndex];
-  std::unique_ptr<AVCodecContext, CodecFreer> decoder(avcodec_alloc_context3(codec));
-  if (decoder == nullptr || avcodec_parameters_to_context(decoder.get(), stream->codecpar) < 0) {
+  std::unique_ptr<AVCodecContext, CodecFreer> decoder(ff->allocContext(codec), CodecFreer{ff});
+  if (decoder == nullptr || ff->parametersToContext(decoder.get(), stream->codecpar) < 0) {
     Fail("cannot set up the decoder for " + path);
     return;
   }
-  if (int rc = avcodec_open2(decoder.get(), codec, nullptr); rc < 0) {
-    Fail("cannot open the " + std::string(codec->name) + " decoder for " + path + ": " + AvError(rc));
+  if (int rc = ff->open(decoder.get(), codec, nullptr); rc < 0) {
+    Fail("cannot open the " + std::string(codec->name) + " decoder for " + path + ": " + AvError(*ff, rc));
     return;
   }
 
@@ -147,9 +156,9 @@ void VideoDecoder::Run(std::string path) {
   }
   int64_t startPts = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
 
-  std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
-  std::unique_ptr<AVFrame, FrameFreer> picture(av_frame_alloc());
-  std::unique_ptr<SwsContext, ScaleFreer> scaler;
+  std::unique_ptr<AVPacket, PacketFreer> packet(ff->packetAlloc(), PacketFreer{ff});
+  std::unique_ptr<AVFrame, FrameFreer> picture(ff->frameAlloc(), FrameFreer{ff});
+  std::unique_ptr<SwsContext, ScaleFreer> scaler(nullptr, ScaleFreer{ff});
   int pass = 0;
   int index = 0;
   double lastTime = -frameDuration;
@@ -157,10 +166,10 @@ void VideoDecoder::Run(std::string path) {
   // Converts and queues every frame the decoder has ready; false to end the run.
   auto drain = [&]() -> bool {
     while (true) {
-      int rc = avcodec_receive_frame(decoder.get(), picture.get());
+      int rc = ff->receiveFrame(decoder.get(), picture.get());
       if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
       if (rc < 0) {
-        Fail("cannot decode " + path + ": " + AvError(rc));
+        Fail("cannot decode " + path + ": " + AvError(*ff, rc));
         return false;
       }
       VideoFrame out;
@@ -172,7 +181,7 @@ void VideoDecoder::Run(std::string path) {
       out.time = pts != AV_NOPTS_VALUE ? static_cast<double>(pts - startPts) * timeBase : index * frameDuration;
       if (out.time <= lastTime) out.time = lastTime + frameDuration;  // keep times rising
       lastTime = out.time;
-      scaler.reset(sws_getCachedContext(scaler.release(), out.width, out.height,
+      scaler.reset(ff->getCachedContext(scaler.release(), out.width, out.height,
                                         static_cast<AVPixelFormat>(picture->format), out.width, out.height,
                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr));
       if (scaler == nullptr) {
@@ -182,32 +191,32 @@ void VideoDecoder::Run(std::string path) {
       out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
       uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
       int strides[4] = {out.width * 4, 0, 0, 0};
-      sws_scale(scaler.get(), picture->data, picture->linesize, 0, out.height, planes, strides);
-      av_frame_unref(picture.get());
+      ff->scale(scaler.get(), picture->data, picture->linesize, 0, out.height, planes, strides);
+      ff->frameUnref(picture.get());
       ++index;
       if (!Push(std::move(out))) return false;
     }
   };
 
   while (!stop_.load()) {
-    int rc = av_read_frame(format.get(), packet.get());
+    int rc = ff->readFrame(format.get(), packet.get());
     if (rc >= 0) {
       bool ours = packet->stream_index == streamIndex;
-      if (ours) rc = avcodec_send_packet(decoder.get(), packet.get());
-      av_packet_unref(packet.get());
+      if (ours) rc = ff->sendPacket(decoder.get(), packet.get());
+      ff->packetUnref(packet.get());
       if (ours && rc < 0 && rc != AVERROR(EAGAIN)) {
-        Fail("cannot decode " + path + ": " + AvError(rc));
+        Fail("cannot decode " + path + ": " + AvError(*ff, rc));
         return;
       }
       if (ours && !drain()) return;
       continue;
     }
     if (rc != AVERROR_EOF) {
-      Fail("cannot read " + path + ": " + AvError(rc));
+      Fail("cannot read " + path + ": " + AvError(*ff, rc));
       return;
     }
     // End of the file: flush the decoder's last pictures, mark the pass end, loop or finish.
-    avcodec_send_packet(decoder.get(), nullptr);
+    ff->sendPacket(decoder.get(), nullptr);
     if (!drain()) return;
     if (index == 0) {
       Fail(path + " holds no pictures");
@@ -222,11 +231,11 @@ void VideoDecoder::Run(std::string path) {
     marker.time = lastTime + frameDuration;
     if (!Push(std::move(marker))) return;
     if (!loop) break;
-    if (int seek = av_seek_frame(format.get(), streamIndex, startPts, AVSEEK_FLAG_BACKWARD); seek < 0) {
-      Fail("cannot loop " + path + ": " + AvError(seek));
+    if (int seek = ff->seekFrame(format.get(), streamIndex, startPts, AVSEEK_FLAG_BACKWARD); seek < 0) {
+      Fail("cannot loop " + path + ": " + AvError(*ff, seek));
       return;
     }
-    avcodec_flush_buffers(decoder.get());
+    ff->flushBuffers(decoder.get());
     ++pass;
     index = 0;
     lastTime = -frameDuration;
