@@ -23,7 +23,9 @@ using nlohmann::json;
 constexpr double kFadeCover = 0.45;
 // Seconds from a popup's first button showing to its buttons having grown to full size.
 constexpr double kButtonsSettle = 1.2;
-constexpr int kFlowLevels = 10;
+// Every shipped level is played (the game has at most 100): a cap below the shipped count would
+// land on the next level instead of the list after the last one played.
+constexpr int kFlowLevels = 100;
 
 using vt::test::ReadShippedLevel;
 using vt::test::ShippedLevelFile;
