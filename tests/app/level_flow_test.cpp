@@ -72,8 +72,8 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   for (int n = 1; n <= shipped; ++n) {
     json level = n == 1 ? level1 : ReadShippedLevel(n);
     end = flow.Play(level["solution"], click + kFadeCover);
-    if (n == 5) {
-      // The rate popup asks 1.5 s after the win popup opened; "later" closes it.
+    if (n == 5 || n == 15 || n == 50) {
+      // After 5, 15 and 50 the rate popup asks 1.5 s after the win popup opened; "later" closes it.
       click = flow.WaitAndClick(end, "Main/Canvas/WinPopup/Buttons/Next", "Main/Canvas/RatePopup/Panel/CloseButton",
                                 1.5 + kButtonsSettle);
       click += 0.8;
