@@ -23,7 +23,8 @@ using nlohmann::json;
 constexpr double kFadeCover = 0.45;
 // Seconds from a popup's first button showing to its buttons having grown to full size.
 constexpr double kButtonsSettle = 1.2;
-constexpr int kFlowLevels = 10;
+// Every shipped level from 1 on, up to the first number without a file (at most all 100).
+constexpr int kFlowLevels = 100;
 
 using vt::test::ReadShippedLevel;
 using vt::test::ShippedLevelFile;
@@ -108,7 +109,9 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   EXPECT_EQ(state["store"]["CurrentLevelKey"], std::to_string(shipped + 1));
   EXPECT_EQ(state["store"]["BiggestPlayLevelKey"], std::to_string(shipped + 1));
   if (shipped >= 5) {
-    EXPECT_EQ(state["store"]["RateLevelKey"], "6") << "the rate popup was not offered after level 5";
+    // The popup is offered after 5, 15 and 50; the key holds the level after the last offer.
+    const char* rateLevel = shipped >= 50 ? "51" : shipped >= 15 ? "16" : "6";
+    EXPECT_EQ(state["store"]["RateLevelKey"], rateLevel) << "the rate popup was not offered after the last of 5, 15 and 50";
   }
   EXPECT_TRUE(state["screens"]["levelList"].get<bool>()) << state.dump();
   // The list opens at the next level's place: passed before it, current on it, locked after.
