@@ -23,8 +23,7 @@ using nlohmann::json;
 constexpr double kFadeCover = 0.45;
 // Seconds from a popup's first button showing to its buttons having grown to full size.
 constexpr double kButtonsSettle = 1.2;
-// Every shipped level is played (the game has at most 100): a cap below the shipped count would
-// land on the next level instead of the list after the last one played.
+// Every shipped level from 1 on, up to the first number without a file (at most all 100).
 constexpr int kFlowLevels = 100;
 
 using vt::test::ReadShippedLevel;
@@ -74,8 +73,8 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   for (int n = 1; n <= shipped; ++n) {
     json level = n == 1 ? level1 : ReadShippedLevel(n);
     end = flow.Play(level["solution"], click + kFadeCover);
-    if (n == 5) {
-      // The rate popup asks 1.5 s after the win popup opened; "later" closes it.
+    if (n == 5 || n == 15 || n == 50) {
+      // After 5, 15 and 50 the rate popup asks 1.5 s after the win popup opened; "later" closes it.
       click = flow.WaitAndClick(end, "Main/Canvas/WinPopup/Buttons/Next", "Main/Canvas/RatePopup/Panel/CloseButton",
                                 1.5 + kButtonsSettle);
       click += 0.8;
@@ -110,7 +109,9 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   EXPECT_EQ(state["store"]["CurrentLevelKey"], std::to_string(shipped + 1));
   EXPECT_EQ(state["store"]["BiggestPlayLevelKey"], std::to_string(shipped + 1));
   if (shipped >= 5) {
-    EXPECT_EQ(state["store"]["RateLevelKey"], "6") << "the rate popup was not offered after level 5";
+    // The popup is offered after 5, 15 and 50; the key holds the level after the last offer.
+    const char* rateLevel = shipped >= 50 ? "51" : shipped >= 15 ? "16" : "6";
+    EXPECT_EQ(state["store"]["RateLevelKey"], rateLevel) << "the rate popup was not offered after the last of 5, 15 and 50";
   }
   EXPECT_TRUE(state["screens"]["levelList"].get<bool>()) << state.dump();
   // The list opens at the next level's place: passed before it, current on it, locked after.
