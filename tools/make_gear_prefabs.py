@@ -32,19 +32,19 @@ def outline_children(fragment):
     hole = [p + [0.0] for p in points[: 2 * n]]
     teeth = [p + [0.0] for p in points[2 * n + 1: -1]]
     line = {"useWorldSpace": False, "loop": True, "startWidth": 0.05, "endWidth": 0.05,
-            "startColor": INK, "endColor": INK, "sortingOrder": 6}
+            "startColor": INK, "endColor": INK, "sortingOrder": "Gears+1"}
     return [
         {"name": "Outline", "components": [{"LineRenderer": dict(line, positions=teeth)}]},
         {"name": "Hole", "components": [{"LineRenderer": dict(line, positions=hole)}]},
         {"name": "Axle", "components": [{"SpriteRenderer": {"sprite": "Sprites/GearAxle", "size": [0.45, 0.45],
-                                                             "sortingOrder": 7}}]},
+                                                             "sortingOrder": "Gears+2"}}]},
     ]
 
 
 def write(name, comment, fragment, extra_components, children=None):
     for c in fragment["components"]:
         if "MeshRenderer" in c:
-            c["MeshRenderer"]["sortingOrder"] = 5
+            c["MeshRenderer"]["sortingOrder"] = "Gears"
     fragment["components"].extend(extra_components)
     fragment["children"] = outline_children(fragment) + (children or [])
     lines = ["// " + line for line in comment]
@@ -71,7 +71,7 @@ def main():
     solid = build(binary, "GearSolid", "Gear_Solid", ("--thickness", "0.3"))
     for c in solid["components"]:
         if "MeshRenderer" in c:
-            c["MeshRenderer"]["sortingOrder"] = 5
+            c["MeshRenderer"]["sortingOrder"] = "Gears"
     (OUT / "GearSolid.json").write_text(
         "// A solid level gear (0.3 thick, lit face by face) for a 3D look: no body, so it turns only when\n"
         "// driven by code (CopyInverseRotation from a gear of the train); the flat collider is kept for\n"
@@ -79,13 +79,13 @@ def main():
         + json.dumps(solid, separators=(", ", ": ")) + "\n")
     place = {"name": "GearPlace",
              "components": [{"SpriteRenderer": {"sprite": "Sprites/HintTarget", "size": [0.7, 0.7],
-                                                "color": "#FFF9ECcc", "sortingOrder": 1}}]}
+                                                "color": "#FFF9ECcc", "sortingOrder": "Zones-1"}}]}
     (OUT / "GearPlace.json").write_text(
         "// A place where the player may put a carried gear (listed in the level's MoveGear): a faint ring.\n"
         + json.dumps(place) + "\n")
     zone = {"name": "ZoneStopRoll", "tag": "StopRoll",
             "components": [{"SpriteRenderer": {"sprite": "Sprites/ZoneStopRoll", "size": [1.2, 1.2],
-                                               "sortingOrder": 2}},
+                                               "sortingOrder": "Zones"}},
                            {"BoxCollider2D": {"size": [1.0, 1.0], "isTrigger": True}}]}
     (OUT / "ZoneStopRoll.json").write_text(
         "// The end of a rolling track: a 2D trigger tagged \"StopRoll\" (the rolling item stops the gears\n"

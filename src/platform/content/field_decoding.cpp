@@ -84,6 +84,10 @@ std::filesystem::path DecodeContext::ResourceFile(std::string_view resourcePath,
   return library_->ResourceFile(resourcePath, extension);
 }
 
+const SortingLayers* DecodeContext::sortingLayers() const {
+  return library_ != nullptr ? &library_->sortingLayers() : nullptr;
+}
+
 size_t DecodeContext::PushName(std::string_view name) {
   size_t mark = path_.size();
   if (!path_.empty()) path_ += '.';

@@ -26,6 +26,7 @@
 namespace vt {
 
 class Scene;
+class SortingLayers;
 class TemplateLibrary;
 class TypeInfo;
 class TypeRegistry;
@@ -70,6 +71,8 @@ class DecodeContext {
   // The file a resource path names in the content folder ("Sprites/Hook", ".svg" ->
   // <content>/sprites/Hook.svg); empty when the path is malformed or there is no library.
   std::filesystem::path ResourceFile(std::string_view resourcePath, std::string_view extension) const;
+  // The content folder's named sorting layers; nullptr without a library.
+  const SortingLayers* sortingLayers() const;
 
   // Path of the value being decoded, starting with the field name ("listPairWin[2].linkedPoint1").
   const std::string& valuePath() const { return path_; }

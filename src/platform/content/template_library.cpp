@@ -34,7 +34,11 @@ class StackEntry {
 }  // namespace
 
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const TypeRegistry& registry)
-    : root_(std::move(contentRoot)), registry_(&registry) {}
+    : root_(std::move(contentRoot)), registry_(&registry) {
+  std::string error;
+  sortingLayers_ = SortingLayers::Load(root_, error);
+  if (!error.empty()) Log::Error(error);
+}
 
 std::filesystem::path TemplateLibrary::ResourceFile(std::string_view resourcePath, std::string_view extension) const {
   return ResourceFilePath(root_, resourcePath, extension);

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/content/sorting_layers.h"
 #include "platform/content/template_data.h"
 #include "platform/content/type_registry.h"
 
@@ -39,6 +40,9 @@ class TemplateLibrary {
 
   const std::filesystem::path& contentRoot() const { return root_; }
   const TypeRegistry& registry() const { return *registry_; }
+  // The named sorting orders of <contentRoot>/sorting_layers.json, read once when the library is
+  // made (a bad file is one error line then, and every named order is refused).
+  const SortingLayers& sortingLayers() const { return sortingLayers_; }
   // The file behind a resource path ("Levels/Level_3" -> <root>/levels/Level_3.json); empty for a
   // malformed path. See ResourceFilePath.
   std::filesystem::path ResourceFile(std::string_view resourcePath, std::string_view extension = ".json") const;
@@ -68,6 +72,7 @@ class TemplateLibrary {
 
   std::filesystem::path root_;
   const TypeRegistry* registry_;
+  SortingLayers sortingLayers_;
   std::unordered_map<std::string, std::shared_ptr<const Template>> cache_;  // by file path
 };
 
