@@ -14,18 +14,30 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace vt::test {
 
-class LoopbackHttpServer {
+// The loopback server of the network tests, over plain HTTP (httplib::Server) or HTTPS
+// (httplib::SSLServer, see loopback_https_server.h): one request per connection, so that
+// stopping never waits for an idle keep-alive connection.
+template <class ServerT>
+class LoopbackServerBase {
  public:
-  LoopbackHttpServer() {
-    // One request per connection: stop() then never waits for an idle keep-alive connection.
+  template <class... Args>
+  explicit LoopbackServerBase(const char* scheme, Args&&... serverArgs)
+      : scheme_(scheme), server_(std::forward<Args>(serverArgs)...) {
     server_.set_keep_alive_max_count(1);
     server_.set_keep_alive_timeout(1);
   }
 
-  ~LoopbackHttpServer() {
+  ~LoopbackServerBase() { Stop(); }
+
+  LoopbackServerBase(const LoopbackServerBase&) = delete;
+  LoopbackServerBase& operator=(const LoopbackServerBase&) = delete;
+
+  // Ends every handler (held ones are released first) and the server; nothing runs after this.
+  void Stop() {
     Release();
     if (thread_.joinable()) {
       server_.stop();
@@ -33,10 +45,7 @@ class LoopbackHttpServer {
     }
   }
 
-  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
-
-  httplib::Server& server() { return server_; }
+  ServerT& server() { return server_; }
 
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -47,7 +56,7 @@ class LoopbackHttpServer {
 
   int port() const { return port_; }
   std::string Url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return std::string(scheme_) + "://127.0.0.1:" + std::to_string(port_) + std::string(path);
   }
 
   // For handlers that must hang: returns once Release() is called, or after `limit`.
@@ -58,12 +67,19 @@ class LoopbackHttpServer {
     }
   }
   void Release() { released_.store(true); }
+  bool released() const { return released_.load(); }
 
  private:
-  httplib::Server server_;
+  const char* scheme_;
+  ServerT server_;
   std::thread thread_;
   int port_ = 0;
   std::atomic<bool> released_{false};
+};
+
+class LoopbackHttpServer : public LoopbackServerBase<httplib::Server> {
+ public:
+  LoopbackHttpServer() : LoopbackServerBase("http") {}
 };
 
 // A loopback port with nothing listening on it: bound to learn a free number, then closed.

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <thread>
 
+#include "support/loopback_http_server.h"
+
 namespace vt::test {
 
 struct TestCertificate {
@@ -35,60 +37,17 @@ inline TestCertificate MakeTestCertificate(const std::filesystem::path& dir, con
   return c;
 }
 
-class LoopbackHttpsServer {
+class LoopbackHttpsServer : public LoopbackServerBase<httplib::SSLServer> {
  public:
   explicit LoopbackHttpsServer(const TestCertificate& certificate)
-      : certificate_(certificate), server_(certificate.cert.c_str(), certificate.key.c_str()) {
-    if (!server_.is_valid()) throw std::runtime_error("the HTTPS test server did not take its certificate");
-    server_.set_keep_alive_max_count(1);
-    server_.set_keep_alive_timeout(1);
+      : LoopbackServerBase("https", certificate.cert.c_str(), certificate.key.c_str()), certificate_(certificate) {
+    if (!server().is_valid()) throw std::runtime_error("the HTTPS test server did not take its certificate");
   }
 
-  ~LoopbackHttpsServer() { Stop(); }
-
-  // Ends every handler (held ones are released first) and the server; nothing runs after this.
-  void Stop() {
-    Release();
-    if (thread_.joinable()) {
-      server_.stop();
-      thread_.join();
-    }
-  }
-
-  LoopbackHttpsServer(const LoopbackHttpsServer&) = delete;
-  LoopbackHttpsServer& operator=(const LoopbackHttpsServer&) = delete;
-
-  httplib::SSLServer& server() { return server_; }
   const TestCertificate& certificate() const { return certificate_; }
-
-  void Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("could not bind a loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 1000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-
-  int port() const { return port_; }
-  std::string Url(std::string_view path) const {
-    return "https://127.0.0.1:" + std::to_string(port_) + std::string(path);
-  }
-
-  // For handlers that must hang: returns once Release() is called, or after `limit`.
-  void HoldUntilReleased(std::chrono::milliseconds limit = std::chrono::milliseconds(10000)) const {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!released_.load() && std::chrono::steady_clock::now() < end) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  }
-  void Release() { released_.store(true); }
-  bool released() const { return released_.load(); }
 
  private:
   TestCertificate certificate_;
-  httplib::SSLServer server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::atomic<bool> released_{false};
 };
 
 }  // namespace vt::test
