@@ -21,10 +21,7 @@ vt::Routine ArrowLevel44::Run() {
   co_await vt::Until([this] { return itemRoll && itemRoll->doneRoll; });
   if (rb) {
     rb->bodyType = vt::RigidbodyType2D::Dynamic;
-    // A new body type reaches the simulation at its next step, and a body the simulation still
-    // holds kinematic takes no force: push once it has mass.
-    co_await vt::Until([this] { return !rb || rb->resolvedMass() > 0.0f; });
-    if (rb) rb->AddForce({force.x, force.y});
+    rb->AddForce({force.x, force.y});
   }
   if (bowstring) bowstring->ShowWin();
 }
