@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "app/frame_loop.h"
@@ -10,6 +13,7 @@
 #include "game/game_controller.h"
 #include "game/level.h"
 #include "base/section_settings.h"
+#include "platform/content/template_data.h"
 #include "platform/content/template_library.h"
 #include "platform/content/template_lookup.h"
 #include "platform/core/game_object.h"
@@ -111,14 +115,34 @@ std::shared_ptr<const vt::Template> ReplayGame::levelTemplate(int level) {
 }
 
 ScriptPlayer::PointResolver LevelPointResolver(GameApp& app) {
-  return [&app](const std::string& ref) -> std::optional<vt::Vec2> {
+  // Ids are matched to objects once per level instance, at the first lookup (before the first
+  // action has moved anything): a point that the rope later re-parents, or that a press drops
+  // into the level, is still found where it is now, by identity rather than by its place in the
+  // tree.
+  struct Known {
+    vt::Ref<Level> level;
+    std::map<std::string, vt::Ref<vt::GameObject>, std::less<>> objects;
+  };
+  auto known = std::make_shared<Known>();
+  return [&app, known](const std::string& ref) -> std::optional<vt::Vec2> {
     GameController* controller = GameController::instance.Get();
     Level* current = controller != nullptr ? controller->currentLevel.Get() : nullptr;
     if (current == nullptr) return std::nullopt;
-    std::shared_ptr<const vt::Template> tmpl =
-        app.library().Load("Levels/" + LevelName(controller->currentLevelID));
-    if (tmpl == nullptr) return std::nullopt;
-    vt::GameObject* object = vt::FindTemplateObject(*tmpl, current->gameObject(), ref);
+    if (known->level.Get() != current) {
+      known->level = current;
+      known->objects.clear();
+      std::shared_ptr<const vt::Template> tmpl =
+          app.library().Load("Levels/" + LevelName(controller->currentLevelID));
+      if (tmpl != nullptr && !tmpl->scopes.empty()) {
+        for (const auto& [id, node] : tmpl->scopes.front().ids) {
+          known->objects[id] = vt::FindTemplateObject(*tmpl, current->gameObject(), id);
+        }
+      }
+    }
+    std::string_view id = ref;
+    if (!id.empty() && id.front() == '#') id.remove_prefix(1);
+    auto it = known->objects.find(id);
+    vt::GameObject* object = it != known->objects.end() ? it->second.Get() : nullptr;
     if (object == nullptr) return std::nullopt;
     return object->transform().position().xy();
   };

@@ -130,3 +130,16 @@ TEST(VerifyPairs, PassesTheRealLevelAndNamesAPlantedUnintendedWin) {
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("; unintended win: HookA-HookC by HookA -> HookC"), std::string::npos) << run.out;
 }
+
+// A "#id" point names its object wherever it is by then: after the rope has taken hook A under
+// one of its ends, a press "at": "#hookA" still finds it (a level that drops or presses what the
+// rope carries relies on this).
+TEST(VerifyPoints, AnIdStillNamesItsObjectAfterTheRopeHasMovedIt) {
+  json level = RealLevel1();
+  level["solution"].push_back(json::parse(R"({"t": 2.6, "action": "press", "at": "#hookA"})"));
+  level["solution"].push_back(json::parse(R"({"t": 2.65, "action": "release"})"));
+  Content content(level);
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ((run.out + run.err).find("has no object"), std::string::npos) << run.out << run.err;
+}
