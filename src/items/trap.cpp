@@ -1,6 +1,7 @@
 #include "items/trap.h"
 
 #include "base/task_util.h"
+#include "game/level.h"
 #include "items/item_util.h"
 #include "platform/core/game_object.h"
 #include "platform/physics2d/rigidbody2d.h"
@@ -21,10 +22,17 @@ void Trap::Attacked() {
       trapAfter->SetActive(true);
     }
     ItemUtil::StorePoseLose(poseLose);
-    TaskUtil::Delay(*this, [this] {
+    // The lose sequence is hosted on the level, not on the trap: a trap that switches itself off
+    // within the second after a bite (a clam shutting its jaws) must still lose the level it bit
+    // in, or the player is left with no rope and no outcome. It still ends with the level.
+    Level* level = ItemUtil::CurrentLevel();
+    vt::Component* host = level != nullptr ? static_cast<vt::Component*>(level) : this;
+    vt::Ref<Trap> self(this);
+    TaskUtil::Delay(*host, [self, host] {
       HideRope();
-      TaskUtil::Delay(*this, [this] {
-        HideObjects();
+      // `host` is alive here: this call runs on it.
+      TaskUtil::Delay(*host, [self] {
+        if (Trap* trap = self.Get()) trap->HideObjects();
         ItemUtil::Lose();
       }, kFinishSeconds);
     }, kHideRopeSeconds);

@@ -39,7 +39,7 @@ class Trap : public vt::Component {
   void Attacked();
 
  private:
-  void HideRope();
+  static void HideRope();
   void HideObjects();
 };
 

@@ -65,6 +65,21 @@ TEST_F(Zones, LosingTrapChangesLookAtOnceHidesTheRopeAtAQuarterAndLosesAtOneSeco
   ExpectOutcomeStands();
 }
 
+// A trap that switches itself off right after the bite (a clam shutting its jaws) still loses
+// the level, at the same moment: otherwise the rope is gone and the level is never decided.
+TEST_F(Zones, LosingTrapSwitchedOffAfterTheBiteStillLosesAtOneSecond) {
+  const double hitAt = DragAcrossTheSaw();
+  ASSERT_GT(hitAt, 0.0) << "the rope never crossed the trap";
+  Seconds(0.1);
+  Obj("Saw").SetActive(false);
+  const double lostAt = RunUntil([&] { return level->isLose; }, 1.5);
+  ASSERT_GT(lostAt, 0.0) << "the switched-off trap never lost the level";
+  EXPECT_NEAR(lostAt - hitAt, 1.0, kSlack);
+  EXPECT_FALSE(RopeShown());
+  EXPECT_TRUE(Hidden());
+  ExpectLost(PoseAt("ItemLose"));
+}
+
 TEST_F(Zones, NonLosingTrapReleasesItsBodyAtAQuarterAndDeclaresNothing) {
   saw().isLoseImmediate = false;
   const double hitAt = DragAcrossTheSaw();
