@@ -7,6 +7,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_loop.h"
+#include "app/play_script.h"
+#include "app/pointer_feed.h"
+#include "app/script_player.h"
+#include "game/game_controller.h"
 #include "game/level.h"
 #include "platform/core/game_object.h"
 #include "platform/physics3d/collider.h"
@@ -50,7 +55,73 @@ float Length(const std::vector<vt::Vec2>& points) {
   return total;
 }
 
+// The time every tried rope starts when the level has gear drops and its solution has no rope drag
+// of its own: this long after the last drop ends, seconds.
+constexpr double kSettleAfterDrops = 1.0;
+
+// A number field of an action, or `fallback` when it is missing or not a number (the script
+// parser refuses such an action on its own, with a line naming it).
+double Number(const nlohmann::json& action, const char* key, double fallback) {
+  auto it = action.find(key);
+  return it != action.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+// Plays `actions` on the fresh install `game` has just started, up to game time `until`; false
+// with `problem` set when the level is decided (or vanishes) before then.
+bool PlayUntil(ReplayGame& game, const nlohmann::json& actions, double until, const std::string& label,
+               std::string& problem) {
+  std::optional<PlayScript> script = ParsePlayScript(actions.dump(), label);
+  if (!script) {
+    problem = "the solution's gear drops are not a valid play script (see the line above)";
+    return false;
+  }
+  vt::Scene& scene = game.app().scene();
+  PointerFeed feed(scene);
+  ScriptPlayer player(scene, feed, std::move(*script));
+  player.SetPointResolver(game.PointResolver());
+  FrameLoop loop(scene, player);
+  GameController* controller = GameController::instance.Get();
+  vt::Ref<Level> played = controller != nullptr ? controller->currentLevel : vt::Ref<Level>();
+  while (loop.NextFrameTime() <= until + 1e-9) {
+    loop.Step();
+    Level* current = played.Get();
+    if (current == nullptr || current->isWin || current->isLose) {
+      char at[32];
+      std::snprintf(at, sizeof at, "%.2f", loop.time());
+      problem = std::string("the solution's gear drops ") +
+                (current == nullptr ? "make the level vanish" : current->isWin ? "win the level" : "lose the level") +
+                " before its rope (at " + at + " s)";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+GearDrops SolutionGearDrops(const nlohmann::json& solution) {
+  GearDrops drops;
+  drops.actions = nlohmann::json::array();
+  if (!solution.is_array()) return drops;
+  std::optional<double> firstRope;
+  double lastDropEnd = 0.0;
+  for (const nlohmann::json& a : solution) {
+    if (!a.is_object() || !a.contains("action") || a["action"] != "drag" || !a.contains("t") || !a["t"].is_number()) {
+      continue;
+    }
+    const bool rope = !a.contains("rope") || !a["rope"].is_boolean() || a["rope"].get<bool>();
+    if (rope) {
+      if (!firstRope) firstRope = a["t"].get<double>();
+      continue;
+    }
+    drops.actions.push_back(a);
+    lastDropEnd = std::max(lastDropEnd, Number(a, "t", 0.0) + Number(a, "duration", 0.5));
+  }
+  if (drops.actions.empty()) return drops;
+  // The rope goes down when the solution's does, and never before the gears are put down.
+  drops.ropeStart = std::max(firstRope.value_or(lastDropEnd + kSettleAfterDrops), lastDropEnd);
+  return drops;
+}
 
 std::string PairRoute::Describe() const {
   std::string text = from + " -> " + to;
@@ -140,6 +211,17 @@ PairReport CheckPairs(ReplayGame& game, int level, const std::string& contentDir
     report.problem = problem;
     return report;
   }
+  // In a gear puzzle the rope comes after the gears: every pair is tried on the level as the
+  // solution's gear drops leave it, and the routes are laid out where things are by then.
+  GearDrops drops;
+  if (std::shared_ptr<const vt::Template> tmpl = game.levelTemplate(level)) {
+    if (auto s = tmpl->data.find("solution"); s != tmpl->data.end()) drops = SolutionGearDrops(*s);
+  }
+  const double dragStart = drops.actions.empty() ? kDragStart : drops.ropeStart;
+  if (!drops.actions.empty() &&
+      !PlayUntil(game, drops.actions, drops.ropeStart, LevelName(level) + " gear drops", report.problem)) {
+    return report;
+  }
   std::vector<PairRoute> routes = PairRoutes(game);
   if (routes.empty()) {
     report.problem = "the level has fewer than two linked points";
@@ -149,8 +231,8 @@ PairReport CheckPairs(ReplayGame& game, int level, const std::string& contentDir
     nlohmann::json points = nlohmann::json::array();
     for (vt::Vec2 p : route.points) points.push_back({p.x, p.y});
     double duration = std::max(kShortestDrag, static_cast<double>(Length(route.points) / kDragSpeed));
-    nlohmann::json actions = nlohmann::json::array(
-        {{{"t", kDragStart}, {"action", "drag"}, {"points", points}, {"duration", duration}}});
+    nlohmann::json actions = drops.actions;
+    actions.push_back({{"t", dragStart}, {"action", "drag"}, {"points", points}, {"duration", duration}});
     AttemptResult r = game.Replay(level, actions, LevelName(level) + " pair " + route.from + "-" + route.to, ReplayShots{});
     switch (r.outcome) {
       case AttemptResult::Outcome::Won:

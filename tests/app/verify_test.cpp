@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -142,4 +143,35 @@ TEST(VerifyPoints, AnIdStillNamesItsObjectAfterTheRopeHasMovedIt) {
   vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ((run.out + run.err).find("has no object"), std::string::npos) << run.out << run.err;
+}
+
+// --pairs on a gear puzzle: every attempt first replays the solution's gear drops, so the winning
+// pair, which wins only over the gear once it is on its place, is found, and the routes round the
+// gear are laid where the gear ends up. A planted unintended pair that wins over the placed gear
+// is named with that route.
+TEST(VerifyPairs, GearPuzzleTriesThePairsOnlyAfterTheSolutionsGearDrops) {
+  std::ifstream in(std::string(VANTREL_TEST_FIXTURES) + "/levels/Gears_Pairs.json");
+  const json puzzle = json::parse(in, nullptr, true, true);
+  {
+    Content content(puzzle);
+    vt::test::AppRun run = vt::test::RunVantrel({"verify", "--content", content.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;  // the wrong drop is a losing attempt that loses
+    run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_TRUE(HoldsInOrder(run.out, {"Level_1 pairs: 10 attempts, ", " won, "})) << run.out;
+    EXPECT_EQ(run.out.find("pairs: 10 attempts, 0 won"), std::string::npos) << "the gear was not put down first:\n" << run.out;
+  }
+  json planted = puzzle;
+  planted["children"].push_back(json::parse(
+      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [2.6, 3.2]}})"));
+  planted["children"][0]["children"][0]["components"].push_back(json::parse(R"({"ItemDetection": {}})"));
+  planted["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
+      json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
+  Content content(planted);
+  vt::test::AppRun run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  // The gear's core sits on its place (0, 3.4): the route passes 0.4 + 0.45 above it.
+  EXPECT_NE(run.out.find("; unintended win: HookA-HookC by HookA -> HookC round Loose/Core on the left: [-1.90, 1.60] [-0.34, 4.18]"),
+            std::string::npos)
+      << run.out;
 }
