@@ -346,7 +346,13 @@ void Rope::Step(float dt) {
       RemovePiece(change.index);
     }
   };
-  detail::SweepOutcome outcome = detail::SweepPath(path, obstacles, onChange);
+  detail::SweepOutcome outcome =
+      detail::SweepPath(path, obstacles, onChange, 256, static_cast<size_t>(kMaxWrapPoints) + 2);
+  if (outcome.pointsFull && !warnedFull_) {
+    Log::Warning("Rope '" + gameObject().name() + "': " + std::to_string(kMaxWrapPoints) +
+                 " wrap points; it passes through what it meets until some come off");
+    warnedFull_ = true;
+  }
   if (outcome.budgetSpent && !warnedBudget_) {
     Log::Warning("Rope '" + gameObject().name() + "': too many wrap changes in one step; the rest waits for the next");
     warnedBudget_ = true;

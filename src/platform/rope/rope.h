@@ -70,6 +70,9 @@ class Rope : public Component {
   // The rope's points as of its last step: front end, wrap points, back end (world space).
   std::vector<Vec3> Points() const;
   int wrapCount() const { return static_cast<int>(wraps_.size()); }
+  // The most wrap points a rope holds: a body turning without end inside a bend would otherwise
+  // wind it up for ever, each wrap adding to the cost of every later step.
+  static constexpr int kMaxWrapPoints = 128;
   // Length along the points, in the x-y plane.
   float length() const;
   // The length the rope holds while hanging, or its length between fixed ends when nothing
@@ -137,6 +140,7 @@ class Rope : public Component {
   bool hangingFromFront_ = false;
   bool warnedEnds_ = false;
   bool warnedBudget_ = false;
+  bool warnedFull_ = false;
   RopeMesh mesh_;
 };
 

@@ -3,6 +3,8 @@
 // move with their collider; triggers, "Trap" colliders and colliders holding an end are crossed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -239,6 +241,24 @@ TEST(WrapTest, RopeWithoutEndsSaysSoOnceAndStaysStill) {
   rig.Frames(5);
   EXPECT_EQ(log.Count("Rope 'Rope': needs a front end and a back end"), 1);
   EXPECT_EQ(rig.rope->pieceCount(), 1);
+}
+
+// A peg that keeps turning inside the rope's bend winds the rope up, as a drum would; the wrap
+// points stop at the rope's limit (with one warning) so the cost of a step stays bounded.
+TEST(WrapTest, APegTurningWithoutEndWindsTheRopeOnlyUpToItsLimit) {
+  testing_rope::QuietLog quiet;
+  RopeRig rig({-3, 1}, {3, 1});
+  GameObject& peg = rig.Peg("peg", {0, 0}, {0.6f, 0.6f});
+  rig.DragBack({3, -3}, 10);
+  ASSERT_EQ(rig.rope->wrapCount(), 1);
+  int most = 0;
+  for (int i = 1; i <= 1200; ++i) {
+    peg.transform().SetRotation(Quat::Euler(0, 0, -12.0f * static_cast<float>(i)));
+    rig.Frames(1);
+    most = std::max(most, rig.rope->wrapCount());
+  }
+  EXPECT_GT(most, 8) << "the turning peg should wind the rope";
+  EXPECT_LE(most, Rope::kMaxWrapPoints);
 }
 
 }  // namespace

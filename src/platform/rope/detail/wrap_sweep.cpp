@@ -138,7 +138,8 @@ bool BoxesMeet(DVec2 amin, DVec2 amax, DVec2 bmin, DVec2 bmax) {
 }  // namespace
 
 SweepOutcome SweepPath(std::vector<SweepPoint>& path, const std::vector<SweepObstacle>& obstacles,
-                       const std::function<void(const SweepChange&)>& onChange, int maxEvents) {
+                       const std::function<void(const SweepChange&)>& onChange, int maxEvents,
+                       size_t maxPoints) {
   SweepOutcome outcome;
   if (path.size() < 2) return outcome;
   double tau = 0.0;
@@ -147,7 +148,9 @@ SweepOutcome SweepPath(std::vector<SweepPoint>& path, const std::vector<SweepObs
     found.clear();
     double earliest = std::numeric_limits<double>::infinity();
     int segments = static_cast<int>(path.size()) - 1;
-    for (int j = 0; j < segments; ++j) {
+    const bool full = path.size() >= maxPoints;
+    if (full) outcome.pointsFull = true;
+    for (int j = 0; j < segments && !full; ++j) {
       const SweepPoint& a = path[static_cast<size_t>(j)];
       const SweepPoint& b = path[static_cast<size_t>(j) + 1];
       DVec2 at = a.At(tau), bt = b.At(tau);
@@ -204,6 +207,10 @@ SweepOutcome SweepPath(std::vector<SweepPoint>& path, const std::vector<SweepObs
         int seg = wraps[g].index;
         int inserted = 0;
         for (; g < wraps.size() && wraps[g].index == seg; ++g) {
+          if (path.size() >= maxPoints) {
+            outcome.pointsFull = true;
+            continue;  // the rest of these corners pass through, as when the path is full
+          }
           const Event& e = wraps[g];
           const SweepObstacle& o = obstacles[static_cast<size_t>(e.obstacle)];
           SweepPoint p;

@@ -49,11 +49,15 @@ struct SweepChange {
 struct SweepOutcome {
   int events = 0;
   bool budgetSpent = false;  // stopped early (the path is still consistent)
+  bool pointsFull = false;   // wraps were left out because the path held `maxPoints` points
 };
 
 // Moves `path` through the step, calling `onChange` after each change (indices as in `path`
-// right after the change). The first and last points are never removed.
+// right after the change). The first and last points are never removed. Once the path holds
+// `maxPoints` points no corner wraps it any more (the rope then passes through what it meets)
+// until unwraps make room: a body turning without end inside a bend cannot wind it up forever.
 SweepOutcome SweepPath(std::vector<SweepPoint>& path, const std::vector<SweepObstacle>& obstacles,
-                       const std::function<void(const SweepChange&)>& onChange, int maxEvents = 256);
+                       const std::function<void(const SweepChange&)>& onChange, int maxEvents = 256,
+                       size_t maxPoints = 130);
 
 }  // namespace vt::detail
