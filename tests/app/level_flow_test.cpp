@@ -106,20 +106,26 @@ TEST(LevelFlow, ANewPlayerPlaysTheShippedLevelsInOrderThroughThePopups) {
   EXPECT_EQ(log.find("Fail 0", log.find("Fail 01") + 1), std::string::npos) << "a solution lost";
 
   json state = json::parse(run.out.substr(run.out.rfind("\n{") + 1));
-  EXPECT_EQ(state["store"]["CurrentLevelKey"], std::to_string(shipped + 1));
-  EXPECT_EQ(state["store"]["BiggestPlayLevelKey"], std::to_string(shipped + 1));
+  // After the last level the numbers stay at it, the game is marked all won and the list opens
+  // at its first row with every level passed.
+  const bool allWon = shipped == kFlowLevels;
+  const std::string next = std::to_string(allWon ? shipped : shipped + 1);
+  EXPECT_EQ(state["store"]["CurrentLevelKey"], next);
+  EXPECT_EQ(state["store"]["BiggestPlayLevelKey"], next);
+  EXPECT_EQ(state["store"].value("WinAllKey", "0"), allWon ? "1" : "0");
   if (shipped >= 5) {
     // The popup is offered after 5, 15 and 50; the key holds the level after the last offer.
     const char* rateLevel = shipped >= 50 ? "51" : shipped >= 15 ? "16" : "6";
     EXPECT_EQ(state["store"]["RateLevelKey"], rateLevel) << "the rate popup was not offered after the last of 5, 15 and 50";
   }
   EXPECT_TRUE(state["screens"]["levelList"].get<bool>()) << state.dump();
-  // The list opens at the next level's place: passed before it, current on it, locked after.
+  // The list opens at the next level's place: passed before it, current on it, locked after
+  // (after the last level: at the first row, every level passed).
   const json& cells = state["screens"]["levelCells"];
-  ASSERT_TRUE(cells.contains(std::to_string(shipped + 1))) << cells.dump();
+  ASSERT_TRUE(cells.contains(allWon ? "1" : next)) << cells.dump();
   for (auto [id, cellState] : cells.items()) {
     int n = std::stoi(id);
-    const char* want = n <= shipped ? "passed" : n == shipped + 1 ? "current" : "locked";
+    const char* want = allWon || n <= shipped ? "passed" : n == shipped + 1 ? "current" : "locked";
     EXPECT_EQ(cellState, want) << "level " << n;
   }
 }
