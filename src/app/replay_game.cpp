@@ -80,8 +80,10 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     options.width = settings_.width;
     options.height = settings_.height;
     options.seed = settings_.seed;
+    options.memoryStore = settings_.memoryStore;
     app_ = std::make_unique<GameApp>(options);
   } else {
+    KeepParsedTemplates();  // what the last install loaded while it played
     app_->SetStartLevel(level);
     app_->Reinstall(data->path().string());
   }
@@ -98,7 +100,16 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     problem = "the level did not load (see the log)";
     return false;
   }
+  KeepParsedTemplates();
   return true;
+}
+
+void ReplayGame::KeepParsedTemplates() {
+  const std::string levels = app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
+  for (std::shared_ptr<const vt::Template>& t : app_->library().Cached()) {
+    if (t->source.rfind(levels, 0) == 0) continue;
+    kept_.try_emplace(t->source, std::move(t));
+  }
 }
 
 Level* ReplayGame::level() const {
