@@ -44,6 +44,10 @@ class GameApp {
   // its data in `dataDir` (the registry, the parsed templates and the settings stay). Call
   // SetUpHeadlessDrawing and LoadMainScene again afterwards.
   void Reinstall(const std::string& dataDir);
+  // Throws the install away (scene, services and their threads, store) and keeps what installs
+  // share; only Reinstall (or destruction) may follow. The level tools call it before forking
+  // their workers, so that no service thread is running when the process is copied.
+  void DropInstall() { Uninstall(); }
 
   // Loads the main scene; false (after one error line) when it cannot be built. With --level N
   // the game goes straight into level N once the main scene has had its first frame.

@@ -1,5 +1,7 @@
 #include "app/replay_game.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -39,11 +41,26 @@ AttemptResult Broken(std::string problem) {
 
 std::string LevelName(int level) { return "Level_" + std::to_string(level); }
 
+// Where the installs' folders go: TMPDIR when it is set, else the memory file system when there
+// is one (each install creates, fills and removes a folder: on a disk that is inode work and
+// journal writes for every replay), else the system's temporary folder.
+fs::path ScratchRoot() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if ((tmpdir == nullptr || *tmpdir == '\0') && access("/dev/shm", W_OK | X_OK) == 0) {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  }
+  std::error_code ec;
+  fs::path root = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : root;
+}
+
 // A fresh, empty data folder for one install, removed again when the next one replaces it.
 class ReplayGame::Scratch {
  public:
   Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-verify-XXXXXX").string();
+    static const fs::path root = ScratchRoot();
+    std::string pattern = (root / "vantrel-verify-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~Scratch() {
@@ -110,6 +127,13 @@ void ReplayGame::KeepParsedTemplates() {
     if (t->source.rfind(levels, 0) == 0) continue;
     kept_.try_emplace(t->source, std::move(t));
   }
+}
+
+void ReplayGame::WarmUp(int level) {
+  std::string problem;
+  Start(level, false, problem);  // a level that does not load is reported by its own job
+  if (app_) app_->DropInstall();
+  data_.reset();
 }
 
 Level* ReplayGame::level() const {

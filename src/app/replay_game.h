@@ -67,6 +67,10 @@ class ReplayGame {
   // Plays `actions` (a play script) on `level` from a fresh install until the level is decided
   // or the grace time after the last action is over.
   AttemptResult Replay(int level, const nlohmann::json& actions, const std::string& label, const ReplayShots& shots);
+  // Pays the set-up ahead: one install of `level` is made and thrown away again (see
+  // GameApp::DropInstall), leaving the parsed templates, sprite sizes and skeletons for the
+  // installs to come and no service thread running. For a game copied into worker processes.
+  void WarmUp(int level);
 
   // The game of the last Start or Replay (valid until the next one).
   GameApp& app() { return *app_; }
