@@ -39,7 +39,8 @@ vcpu=$(awk -v u="$vuser" -v s="$vsys" 'BEGIN { printf "%.2f", u + s }')
 read -r v10wall _ _ <"$out/verify10_time.txt"
 
 line() { printf '%-44s %12s %12s %9s   %s\n' "$@"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+# The verifier's ratio is a small number (goal 1/500): four decimals.
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.4f", a / b; else print "-" }'; }
 
 line "figure" "ours" "yardstick" "ratio" "goal"
 line "physics step, us (bare Box2D)" "$(counter layer_us "$out/physics.txt" median)" \

@@ -27,6 +27,9 @@ struct AppOptions {
   std::vector<std::pair<std::string, std::string>> overrides;  // --set services.KEY=VALUE
   int width = 720;           // headless drawing size, pixels
   int height = 1280;
+  // Not a flag: the level tools' throw-away installs keep the saved store in memory (same table,
+  // same fresh contents, no disk syncs); the game itself always saves to its data folder.
+  bool memoryStore = false;
 };
 
 }  // namespace vantrel

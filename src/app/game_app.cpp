@@ -43,6 +43,7 @@ GameApp::GameApp(const AppOptions& options) : options_(options) {
 }
 
 void GameApp::Uninstall() {
+  if (scene_) knownSprites_ = std::make_unique<vt::SpriteLibrary>(vt::RenderSystem::Of(*scene_).sprites());
   scene_.reset();  // components may still write saved values while they are torn down
   socialSdk_.reset();
   browser_.reset();
@@ -71,7 +72,8 @@ void GameApp::Reinstall(const std::string& dataDir) {
 
 void GameApp::Install(const std::string& dataDir) {
   dataFolder_ = ResolveUserDataFolder(dataDir);
-  store_ = vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
+  store_ = options_.memoryStore ? vt::KeyValueStore::OpenInMemory(dataFolder_ / "vantrel.db")
+                                : vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
   prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());
   vt::HouseAdProvider* houseAdView = houseAd.get();  // the overlay draws it from its state
@@ -110,8 +112,12 @@ void GameApp::Install(const std::string& dataDir) {
   vt::RenderSettings renderSettings = render.settings();
   renderSettings.contentRoot = content;
   render.SetSettings(std::move(renderSettings));
+  if (knownSprites_ && knownSprites_->contentRoot() == content) render.sprites() = *knownSprites_;
   scene_->GetOrAddSystem<vt::AudioSystem>().contentRoot = content;
-  scene_->GetOrAddSystem<vt::SkeletonLibrary>().contentRoot = content;
+  auto& skeletons = scene_->GetOrAddSystem<vt::SkeletonLibrary>();
+  skeletons.contentRoot = content;
+  if (skeletons_) skeletons.ShareTable(skeletons_);
+  skeletons_ = skeletons.table();
   // Sound decoded for one install serves the next (the settings of the device never change).
   scene_->GetOrAddSystem<vt::AudioSystem>().sharedClips = decodedClips_;
   auto& services = scene_->GetOrAddSystem<vt::ServiceSystem>();
@@ -155,7 +161,10 @@ void GameApp::SetUpHeadlessDrawing(bool pictures) {
 
 bool GameApp::LoadMainScene() {
   // The loader has already said what is wrong (one line naming the file and the field).
-  if (library_->Instantiate(*scene_, kMainScene) == nullptr) return false;
+  // The parsed main scene is kept for the app's life: loading a level drops the templates
+  // nothing holds, and every install (a level tool's replay) would parse it and its prefabs again.
+  if (!mainScene_) mainScene_ = library_->Load(kMainScene);
+  if (!mainScene_ || library_->Instantiate(*scene_, *mainScene_) == nullptr) return false;
   if (options_.level > 0) {
     // The managers pick their first screen on their first frame: that screen is the level, so
     // no other level is loaded (and thrown away) first.

@@ -8,10 +8,12 @@
 #include <memory>
 
 #include "app/app_options.h"
+#include "platform/anim/skeleton_library.h"
 #include "platform/audio/audio_system.h"
 #include "platform/content/template_library.h"
 #include "platform/services/service_settings.h"
 #include "platform/content/type_registry.h"
+#include "platform/render/sprite_library.h"
 #include "platform/core/scene.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/prefs.h"
@@ -42,6 +44,10 @@ class GameApp {
   // its data in `dataDir` (the registry, the parsed templates and the settings stay). Call
   // SetUpHeadlessDrawing and LoadMainScene again afterwards.
   void Reinstall(const std::string& dataDir);
+  // Throws the install away (scene, services and their threads, store) and keeps what installs
+  // share; only Reinstall (or destruction) may follow. The level tools call it before forking
+  // their workers, so that no service thread is running when the process is copied.
+  void DropInstall() { Uninstall(); }
 
   // Loads the main scene; false (after one error line) when it cannot be built. With --level N
   // the game goes straight into level N once the main scene has had its first frame.
@@ -86,8 +92,13 @@ class GameApp {
   std::unique_ptr<vt::Browser> browser_;
   std::unique_ptr<vt::SocialSdk> socialSdk_;
   std::shared_ptr<vt::AudioSystem::ClipTable> decodedClips_;  // kept across installs
+  // What one install learned of the content, handed to the next (files do not change meanwhile):
+  // the sprites' files and sizes, and the parsed skeletons.
+  std::unique_ptr<vt::SpriteLibrary> knownSprites_;
+  std::shared_ptr<vt::SkeletonLibrary::Table> skeletons_;
   vt::TypeRegistry registry_;
   std::unique_ptr<vt::TemplateLibrary> library_;
+  std::shared_ptr<const vt::Template> mainScene_;  // parsed once, kept across installs
   std::unique_ptr<vt::Scene> scene_;  // last member: destroyed first, while the rest still lives
 };
 

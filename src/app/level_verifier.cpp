@@ -1,5 +1,7 @@
 #include "app/level_verifier.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -171,9 +173,21 @@ int RunVerify(const VerifyOptions& options) {
   }
 
   // Each worker keeps one game for all the levels it takes; every attempt in it starts from a
-  // fresh install.
-  WorkerFactory makeWorker = [&options]() -> std::function<JobResult(int)> {
-    auto game = std::make_shared<ReplayGame>(options.Replays());
+  // fresh install. With several workers the game's set-up (the parsed main scene and prefabs,
+  // sprite sizes, skeletons) is paid once, here, before the workers are forked from this process
+  // with a copy of it; a job that must run here (no process to be had) gets a game of its own.
+  // A worker takes the copy out of the slot, so its game is its own and is torn down (with its
+  // last install's folder) when the worker ends.
+  auto warmed = std::make_shared<std::shared_ptr<ReplayGame>>();
+  const pid_t self = getpid();
+  if (options.workers != 1 && levels.size() > 1) {
+    *warmed = std::make_shared<ReplayGame>(options.Replays());
+    (*warmed)->WarmUp(levels.front());
+  }
+  WorkerFactory makeWorker = [&options, warmed, self]() -> std::function<JobResult(int)> {
+    std::shared_ptr<ReplayGame> game;
+    if (getpid() != self) game = std::move(*warmed);
+    if (game == nullptr) game = std::make_shared<ReplayGame>(options.Replays());
     return [game, &options](int level) {
       JobResult r;
       if (options.pairs) {

@@ -1,5 +1,7 @@
 #include "app/replay_game.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -43,11 +45,26 @@ AttemptResult Broken(std::string problem) {
 
 std::string LevelName(int level) { return "Level_" + std::to_string(level); }
 
+// Where the installs' folders go: TMPDIR when it is set, else the memory file system when there
+// is one (each install creates, fills and removes a folder: on a disk that is inode work and
+// journal writes for every replay), else the system's temporary folder.
+fs::path ScratchRoot() {
+  const char* tmpdir = std::getenv("TMPDIR");
+  if ((tmpdir == nullptr || *tmpdir == '\0') && access("/dev/shm", W_OK | X_OK) == 0) {
+    std::error_code ec;
+    if (fs::is_directory("/dev/shm", ec)) return "/dev/shm";
+  }
+  std::error_code ec;
+  fs::path root = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : root;
+}
+
 // A fresh, empty data folder for one install, removed again when the next one replaces it.
 class ReplayGame::Scratch {
  public:
   Scratch() {
-    std::string pattern = (fs::temp_directory_path() / "vantrel-verify-XXXXXX").string();
+    static const fs::path root = ScratchRoot();
+    std::string pattern = (root / "vantrel-verify-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~Scratch() {
@@ -84,8 +101,10 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     options.width = settings_.width;
     options.height = settings_.height;
     options.seed = settings_.seed;
+    options.memoryStore = settings_.memoryStore;
     app_ = std::make_unique<GameApp>(options);
   } else {
+    KeepParsedTemplates();  // what the last install loaded while it played
     app_->SetStartLevel(level);
     app_->Reinstall(data->path().string());
   }
@@ -102,7 +121,23 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     problem = "the level did not load (see the log)";
     return false;
   }
+  KeepParsedTemplates();
   return true;
+}
+
+void ReplayGame::KeepParsedTemplates() {
+  const std::string levels = app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
+  for (std::shared_ptr<const vt::Template>& t : app_->library().Cached()) {
+    if (t->source.rfind(levels, 0) == 0) continue;
+    kept_.try_emplace(t->source, std::move(t));
+  }
+}
+
+void ReplayGame::WarmUp(int level) {
+  std::string problem;
+  Start(level, false, problem);  // a level that does not load is reported by its own job
+  if (app_) app_->DropInstall();
+  data_.reset();
 }
 
 Level* ReplayGame::level() const {

@@ -1,9 +1,11 @@
 // ReplayGame: one game kept for many replays. It is set up once (type registry, parsed
 // templates, settings) and starts every replay from a fresh install: a new store in a new
-// temporary folder, a new scene with the main scene loaded, straight into the level. The
-// verifier's workers, `vantrel lint` and `vantrel shot` play levels through it.
+// temporary folder (kept in memory unless asked otherwise), a new scene with the main scene
+// loaded, straight into the level. The verifier's workers, `vantrel lint` and `vantrel shot`
+// play levels through it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +43,9 @@ struct ReplaySettings {
   // Game seconds an attempt may run after its last action before it counts as undecided.
   double graceSeconds = 8.0;
   bool tapToDraw = false;  // every install starts with tap-to-draw switched on
+  // Every install's saved store lives in memory (a fresh store of the same table, no disk
+  // syncs); false: a store file in the install's folder, as the game itself keeps it.
+  bool memoryStore = true;
 };
 
 // Pictures a replay takes.
@@ -62,6 +67,10 @@ class ReplayGame {
   // Plays `actions` (a play script) on `level` from a fresh install until the level is decided
   // or the grace time after the last action is over.
   AttemptResult Replay(int level, const nlohmann::json& actions, const std::string& label, const ReplayShots& shots);
+  // Pays the set-up ahead: one install of `level` is made and thrown away again (see
+  // GameApp::DropInstall), leaving the parsed templates, sprite sizes and skeletons for the
+  // installs to come and no service thread running. For a game copied into worker processes.
+  void WarmUp(int level);
 
   // The game of the last Start or Replay (valid until the next one).
   GameApp& app() { return *app_; }
@@ -76,7 +85,13 @@ class ReplayGame {
 
  private:
   class Scratch;
+  // Holds every template the installs so far parsed, levels apart (the screens' prefabs, the
+  // cross-promotion's), so loading a level, which releases what nothing holds, does not make
+  // the next install parse them again. A level's template is held by whoever replays it.
+  void KeepParsedTemplates();
+
   ReplaySettings settings_;
+  std::map<std::string, std::shared_ptr<const vt::Template>> kept_;  // by source file
   std::unique_ptr<Scratch> data_;  // the data folder of the current install
   std::unique_ptr<GameApp> app_;
   int level_ = 0;

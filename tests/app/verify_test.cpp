@@ -2,6 +2,8 @@
 // the real first level, and copies whose solution or losing attempts are wrong on purpose.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -104,6 +106,27 @@ TEST(VerifyShots, WritesTheStartAndWinPicturesOfEachLevel) {
     ASSERT_TRUE(fs::exists(shots / file)) << file;
     EXPECT_GT(fs::file_size(shots / file), 10000u) << file << " looks empty";
   }
+}
+
+// Several workers forked from a game set up once report every level exactly as one process that
+// replays them all itself, in level order, and leave no install folder behind.
+TEST(VerifyWorkers, ForkedWorkersReportAsOneProcessAndLeaveNoFolders) {
+  json losesAtOnce = RealLevel1();
+  losesAtOnce["solution"] = losesAtOnce["meta"]["losingAttempts"][0];
+  vt::test::ContentCopy content({{1, RealLevel1()}, {2, vt::test::ReadShippedLevel(2)}, {3, losesAtOnce},
+                                 {4, vt::test::ReadShippedLevel(4)}});
+  vt::test::TempDir scratch;
+  ASSERT_EQ(setenv("TMPDIR", scratch.path().c_str(), 1), 0);
+  auto report = [](const std::string& out) { return out.substr(0, out.rfind("verified 4 levels: ")); };
+  vt::test::AppRun alone = vt::test::RunVantrel({"verify", "--content", content.path(), "--jobs", "1"});
+  vt::test::AppRun forked = vt::test::RunVantrel({"verify", "--content", content.path(), "--jobs", "3"});
+  EXPECT_EQ(alone.exitCode, 1) << alone.out << alone.err;
+  EXPECT_EQ(forked.exitCode, 1) << forked.out << forked.err;
+  EXPECT_TRUE(HoldsInOrder(alone.out, {"Level_1: solution won", "\nLevel_2: solution won", "\nLevel_3: solution lost",
+                                       "\nLevel_4: solution won", "\nverified 4 levels: "}))
+      << alone.out;
+  EXPECT_EQ(report(alone.out), report(forked.out));
+  EXPECT_TRUE(fs::is_empty(scratch.path())) << "an install's folder was left in " << scratch.path();
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ std::filesystem::path SkeletonLibrary::FileFor(std::string_view resourcePath) co
 
 std::shared_ptr<const SkeletonData> SkeletonLibrary::Load(std::string_view resourcePath) {
   std::string key(resourcePath);
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (auto it = cache_->find(key); it != cache_->end()) return it->second;
   std::shared_ptr<const SkeletonData> data;
   std::filesystem::path file = FileFor(resourcePath);
   std::ifstream in(file, std::ios::binary);
@@ -46,7 +46,7 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::Load(std::string_view resou
       Log::Error("skeleton '" + key + "': " + file.string() + ": " + error);
     }
   }
-  cache_.emplace(std::move(key), data);
+  cache_->emplace(std::move(key), data);
   return data;
 }
 
@@ -63,7 +63,7 @@ std::shared_ptr<const SkeletonData> SkeletonLibrary::LoadFromText(std::string_vi
 }
 
 void SkeletonLibrary::UnloadUnused() {
-  std::erase_if(cache_, [](const auto& item) { return item.second.use_count() <= 1; });
+  std::erase_if(*cache_, [](const auto& item) { return item.second.use_count() <= 1; });
 }
 
 }  // namespace vt

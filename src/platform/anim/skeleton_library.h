@@ -31,13 +31,22 @@ class SkeletonLibrary : public SceneSystem {
 
   std::filesystem::path FileFor(std::string_view resourcePath) const;
   // Forgets every cached skeleton (components keep the data they hold).
-  void Clear() { cache_.clear(); }
+  void Clear() { cache_->clear(); }
   // Forgets the skeletons no component holds any more (and remembered failures, so a file
   // fixed meanwhile loads again).
   void UnloadUnused();
 
+  // The parsed skeletons by resource path (null: a file that failed). The data is immutable, so
+  // one table can serve the scenes made one after another from the same content (an app's fresh
+  // installs): hand the table of one scene's library to the next one's.
+  using Table = std::unordered_map<std::string, std::shared_ptr<const SkeletonData>>;
+  const std::shared_ptr<Table>& table() const { return cache_; }
+  void ShareTable(std::shared_ptr<Table> table) {
+    if (table) cache_ = std::move(table);
+  }
+
  private:
-  std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> cache_;
+  std::shared_ptr<Table> cache_ = std::make_shared<Table>();  // never null
 };
 
 }  // namespace vt

@@ -115,6 +115,13 @@ GameObject* TemplateLibrary::Instantiate(Scene& scene, const Template& parsed, T
   return root;
 }
 
+std::vector<std::shared_ptr<const Template>> TemplateLibrary::Cached() const {
+  std::vector<std::shared_ptr<const Template>> all;
+  all.reserve(cache_.size());
+  for (const auto& [file, tmpl] : cache_) all.push_back(tmpl);
+  return all;
+}
+
 size_t TemplateLibrary::Release() {
   size_t dropped = 0;
   for (auto it = cache_.begin(); it != cache_.end();) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/content/sorting_layers.h"
 #include "platform/content/template_data.h"
@@ -59,6 +60,8 @@ class TemplateLibrary {
   // Drops the cached templates that nothing else holds; returns how many were dropped.
   size_t Release();
   size_t cachedCount() const { return cache_.size(); }
+  // Every template cached now; a caller that holds them keeps them through Release.
+  std::vector<std::shared_ptr<const Template>> Cached() const;
 
  private:
   friend class detail::TemplateParser;

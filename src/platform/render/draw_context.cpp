@@ -96,6 +96,7 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color color
               Vec2::Distance(quad.topLeft, quad.bottomLeft) / std::max(std::fabs(uvMax.y - uvMin.y), 1e-3f)};
   if (needed.x < 0.01f || needed.y < 0.01f) return;
   if (shape.ok) needed = {std::round(needed.x), std::round(needed.y)};
+  if (shape.upright && uvMin.x < uvMax.x && uvMin.y < uvMax.y && DrawVisiblePart(sprite, quad, color)) return;
   SDL_Texture* t = device_.impl().SpriteTexture(sprites_, sprite, needed, shape.ok);
   if (t == nullptr) return;
   if (shape.ok) {
@@ -151,6 +152,33 @@ bool DrawContext::DrawRectangle(void* texture, const Quad& quad, Color color, bo
   // Screen y points down for SDL, so a counter-clockwise turn is a negative SDL angle.
   SDL_RenderCopyExF(device_.impl().renderer, t, nullptr, &dst, shape.upright ? 0.0 : -shape.degrees, nullptr,
                     static_cast<SDL_RendererFlip>(flip));
+  ++drawCalls_;
+  return true;
+}
+
+bool DrawContext::DrawVisiblePart(const Sprite& sprite, const Quad& quad, Color color) {
+  // Pictures this much on screen or more are drawn whole: a second picture is not worth it.
+  constexpr double kMostlyShown = 0.9;
+  if (sprite.renderTexture != nullptr || sprite.path.empty() || !sprites_.IsVector(sprite.path)) return false;
+  const RectShape shape = ShapeOf(quad);
+  // The same pixels DrawRectangle would cover.
+  const float h = static_cast<float>(height_);
+  const Vec2 centre = (quad.topLeft + quad.bottomRight) * 0.5f;
+  const SDL_Rect dst{static_cast<int>(std::lround(centre.x - shape.width * 0.5f)),
+                     static_cast<int>(std::lround((h - centre.y) - shape.height * 0.5f)),
+                     static_cast<int>(std::lround(shape.width)), static_cast<int>(std::lround(shape.height))};
+  const SDL_Rect screen{0, 0, width_, height_};
+  SDL_Rect shown{};
+  if (!SDL_IntersectRect(&dst, &screen, &shown)) return dst.w > 0 && dst.h > 0;  // off screen: nothing to draw
+  if (static_cast<double>(shown.w) * shown.h >= kMostlyShown * static_cast<double>(dst.w) * dst.h) return false;
+  const SDL_Rect part{shown.x - dst.x, shown.y - dst.y, shown.w, shown.h};
+  SDL_Texture* t = device_.impl().SvgPart(sprites_, sprite, dst.w, dst.h, part);
+  if (t == nullptr) return false;
+  const SDL_Color c = ToSdl(color);
+  SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(t, c.a);
+  const SDL_Rect src{0, 0, shown.w, shown.h};
+  SDL_RenderCopy(device_.impl().renderer, t, &src, &shown);
   ++drawCalls_;
   return true;
 }

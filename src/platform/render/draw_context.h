@@ -90,6 +90,9 @@ class DrawContext {
   void ApplyClip();
   // Draws a texture (an SDL_Texture) over a quad that is a rectangle; false for other quads.
   bool DrawRectangle(void* texture, const Quad& quad, Color color, bool flipX, bool flipY);
+  // An upright SVG sprite that reaches past the screen: only what is on screen is drawn (and
+  // nothing at all when none of it is). False when the whole picture is to be drawn instead.
+  bool DrawVisiblePart(const Sprite& sprite, const Quad& quad, Color color);
 
   RenderDevice& device_;
   SpriteLibrary& sprites_;

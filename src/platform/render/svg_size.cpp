@@ -42,9 +42,8 @@ std::optional<double> Length(std::string_view text) {
   return std::nullopt;
 }
 
-// "min-x min-y width height", separated by spaces and/or commas; nullopt unless all four parse.
-bool ViewBox(std::string_view text, double& width, double& height) {
-  double v[4];
+// "min-x min-y width height", separated by spaces and/or commas; false unless all four parse.
+bool ViewBoxValues(std::string_view text, double (&v)[4]) {
   std::string_view s = text;
   for (double& x : v) {
     while (!s.empty() && (IsSpace(s.front()) || s.front() == ',')) s.remove_prefix(1);
@@ -52,6 +51,12 @@ bool ViewBox(std::string_view text, double& width, double& height) {
     if (!n) return false;
     x = *n;
   }
+  return true;
+}
+
+bool ViewBox(std::string_view text, double& width, double& height) {
+  double v[4];
+  if (!ViewBoxValues(text, v)) return false;
   width = v[2];
   height = v[3];
   return true;
@@ -95,6 +100,42 @@ bool FindRootTag(std::string_view text, std::string_view& attributes) {
     }
     return false;
   }
+}
+
+// Calls `each(name, value, quote)` for every attribute of a start tag's attribute text (`quote`
+// is 0 for an unquoted value); false when the text ends inside one.
+template <typename Each>
+bool ForEachAttribute(std::string_view attrs, Each each) {
+  size_t i = 0;
+  while (i < attrs.size()) {
+    while (i < attrs.size() && (IsSpace(attrs[i]) || attrs[i] == '/')) ++i;
+    const size_t nameStart = i;
+    while (i < attrs.size() && !IsSpace(attrs[i]) && attrs[i] != '=' && attrs[i] != '/') ++i;
+    const std::string_view key = attrs.substr(nameStart, i - nameStart);
+    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
+    if (i >= attrs.size() || attrs[i] != '=') {
+      if (i == nameStart) ++i;  // a stray character: step over it
+      continue;
+    }
+    ++i;
+    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
+    if (i >= attrs.size()) return false;
+    std::string_view value;
+    char quote = 0;
+    if (attrs[i] == '"' || attrs[i] == '\'') {
+      quote = attrs[i++];
+      const size_t end = attrs.find(quote, i);
+      if (end == std::string_view::npos) return false;
+      value = attrs.substr(i, end - i);
+      i = end + 1;
+    } else {
+      const size_t start = i;
+      while (i < attrs.size() && !IsSpace(attrs[i])) ++i;
+      value = attrs.substr(start, i - start);
+    }
+    each(key, value, quote);
+  }
+  return true;
 }
 
 // The value of attribute `name` in a start tag's attribute text, if present.
@@ -168,6 +209,44 @@ SvgSize ProbeSvgSize(std::string_view text) {
   }
   out.width = static_cast<float>(*width);
   out.height = static_cast<float>(*height);
+  return out;
+}
+
+std::string NarrowSvgView(std::string_view text, double x, double y, double width, double height) {
+  std::string_view body = text;
+  if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
+  std::string_view attrs;
+  if (!FindRootTag(body.substr(0, kSvgProbeBytes), attrs)) return {};
+  double box[4];
+  const std::optional<std::string_view> boxText = Attribute(attrs, "viewBox");
+  if (!boxText || !ViewBoxValues(*boxText, box) || !(box[2] > 0.0) || !(box[3] > 0.0)) return {};
+  std::optional<double> fullWidth = box[2];
+  std::optional<double> fullHeight = box[3];
+  if (auto w = Attribute(attrs, "width")) fullWidth = Length(*w);
+  if (auto h = Attribute(attrs, "height")) fullHeight = Length(*h);
+  if (!fullWidth || !fullHeight || !(*fullWidth > 0.0) || !(*fullHeight > 0.0)) return {};
+  // The view box must fill the declared size exactly, or the picture is fitted inside it with
+  // margins that the narrowed one would not have.
+  if (std::fabs(box[2] / box[3] - *fullWidth / *fullHeight) > 1e-6 * (*fullWidth / *fullHeight)) return {};
+  if (!(width > 0.0) || !(height > 0.0) || x < 0.0 || y < 0.0 || x + width > *fullWidth * (1.0 + 1e-9) ||
+      y + height > *fullHeight * (1.0 + 1e-9)) {
+    return {};
+  }
+  const double unitsX = box[2] / *fullWidth;  // view box units per pixel
+  const double unitsY = box[3] / *fullHeight;
+  char root[256];
+  std::snprintf(root, sizeof root, "<svg width=\"%.17g\" height=\"%.17g\" viewBox=\"%.17g %.17g %.17g %.17g\"", width,
+                height, box[0] + x * unitsX, box[1] + y * unitsY, width * unitsX, height * unitsY);
+  std::string out(body.substr(0, static_cast<size_t>(attrs.data() - body.data()) - 4));  // up to "<svg"
+  out += root;
+  const bool whole = ForEachAttribute(attrs, [&out](std::string_view key, std::string_view value, char quote) {
+    if (key == "width" || key == "height" || key == "viewBox") return;
+    const char q = quote != 0 ? quote : '"';
+    out.append(" ").append(key).append("=").append(1, q).append(value).append(1, q);
+  });
+  if (!whole) return {};
+  if (!attrs.empty() && attrs.back() == '/') out += '/';
+  out += body.substr(static_cast<size_t>(attrs.data() + attrs.size() - body.data()));  // from the tag's '>'
   return out;
 }
 

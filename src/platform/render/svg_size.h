@@ -27,4 +27,12 @@ struct SvgSize {
 // first kSvgProbeBytes of `text` are looked at.
 SvgSize ProbeSvgSize(std::string_view text);
 
+// `text` with its root element narrowed to one part of the picture: the rectangle `x`, `y`,
+// `width`, `height` in the picture's own pixels (as ProbeSvgSize gives them, y down). Drawn at
+// any size, the result shows exactly that part, so a picture larger than the screen can be drawn
+// only where it is seen. Empty when the root element cannot be narrowed: no view box, a view box
+// whose shape differs from the declared size's (the picture would be fitted into it), or a part
+// outside the picture.
+std::string NarrowSvgView(std::string_view text, double x, double y, double width, double height);
+
 }  // namespace vt

@@ -246,16 +246,19 @@ Attempt TryOpen(const std::string& target, bool inMemory) {
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
   // SQLite opens lazily: the integrity check is the first real read, so it is also where a file
-  // that is not a database at all shows up (SQLITE_NOTADB).
-  std::string integrity;
-  Attempt a = QueryFirst(db.get(), "PRAGMA integrity_check", integrity);
-  if (a.outcome != Outcome::Ok) return a;
-  if (integrity != "ok") return Result(Outcome::Damaged, "integrity check: " + OneLine(integrity));
-
-  Schema schema = Schema::Other;
-  a = CheckSchema(db.get(), schema);
-  if (a.outcome != Outcome::Ok) return a;
-  if (schema == Schema::Other) return Result(Outcome::Damaged, "unexpected tables: not this game's store");
+  // that is not a database at all shows up (SQLITE_NOTADB). A new in-memory database is always
+  // sound and empty.
+  Attempt a = Result(Outcome::Ok, {});
+  Schema schema = Schema::Empty;
+  if (!inMemory) {
+    std::string integrity;
+    a = QueryFirst(db.get(), "PRAGMA integrity_check", integrity);
+    if (a.outcome != Outcome::Ok) return a;
+    if (integrity != "ok") return Result(Outcome::Damaged, "integrity check: " + OneLine(integrity));
+    a = CheckSchema(db.get(), schema);
+    if (a.outcome != Outcome::Ok) return a;
+    if (schema == Schema::Other) return Result(Outcome::Damaged, "unexpected tables: not this game's store");
+  }
 
   if (!inMemory) {
     // WAL: a commit is one append and one fsync of the log (synchronous=FULL), so every write is
@@ -437,6 +440,13 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
     impl = a.impl ? std::move(a.impl) : std::make_unique<Impl>();
   }
   return std::make_unique<KeyValueStore>(PrivateTag{}, file, std::move(impl));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(const std::filesystem::path& name) {
+  Attempt a = TryOpen(":memory:", true);
+  if (!a.impl) Log::Error("store '" + name.string() + "': cannot make an in-memory store: " + a.reason);
+  std::unique_ptr<Impl> impl = a.impl ? std::move(a.impl) : std::make_unique<Impl>();
+  return std::make_unique<KeyValueStore>(PrivateTag{}, name, std::move(impl));
 }
 
 KeyValueStore::KeyValueStore(PrivateTag, std::filesystem::path file,

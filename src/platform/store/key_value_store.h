@@ -1,6 +1,7 @@
 // The persistent key-value store: integers and strings by key, kept in one SQLite file in the
 // user data folder. Every write is on disk when the call returns (inside a batch: when the batch
-// ends, all of its writes together or none of them); a damaged file is set aside.
+// ends, all of its writes together or none of them); a damaged file is set aside. (OpenInMemory
+// makes a throw-away store with the same behaviour that never touches the disk.)
 #pragma once
 
 #include <filesystem>
@@ -26,6 +27,11 @@ class KeyValueStore {
   // `file` that is a symbolic link is never followed. If the file cannot be used at all, one
   // error is logged and the store keeps its values in memory for this run so the game goes on.
   static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& file);
+  // A fresh, empty store with the same table, kept in memory only: for throw-away installs (the
+  // level tools replay thousands of attempts, each from a fresh install) that must behave like a
+  // first start but never need their values after the store is gone. Nothing touches the disk;
+  // `name` is only what messages call it. Batches work as on a file store.
+  static std::unique_ptr<KeyValueStore> OpenInMemory(const std::filesystem::path& name);
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;

@@ -12,15 +12,17 @@ Rect RectTransform::ParentRect() const {
   return p != nullptr ? p->rect() : Rect{};
 }
 
-Rect RectTransform::rect() const {
-  const Rect parent = ParentRect();
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
+
+Rect RectTransform::RectIn(const Rect& parent) const {
   const Vec2 size{(anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x,
                   (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  const Rect p = ParentRect();
+Vec2 RectTransform::AnchorReference() const { return AnchorReferenceIn(ParentRect()); }
+
+Vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
   const Vec2 lo{p.x + anchorMin.x * p.width, p.y + anchorMin.y * p.height};
   const Vec2 hi{p.x + anchorMax.x * p.width, p.y + anchorMax.y * p.height};
   return {Lerp(lo.x, hi.x, pivot.x), Lerp(lo.y, hi.y, pivot.y)};
@@ -57,9 +59,14 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 
 void RectTransform::Sync() {
   if (driven_) return;
+  SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect& parent) {
+  if (driven_) return;
   Transform& t = transform();
   const Vec3 local = t.localPosition();
-  const Vec2 ref = AnchorReference();
+  const Vec2 ref = AnchorReferenceIn(parent);
   if (synced_ && anchoredPosition == lastAnchored_ && (local.xy() != lastLocal_ || t.parent() != lastParent_)) {
     // Moved through the Transform (code, a tween, a re-parent keeping the world position).
     anchoredPosition = local.xy() - ref;

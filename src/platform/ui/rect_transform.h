@@ -71,6 +71,13 @@ class RectTransform : public Component {
 
  private:
   friend class UISystem;
+  // rect(), AnchorReference() and Sync() with the parent's rectangle already known: the UI syncs
+  // a tree top-down and hands each level's rectangle to the next, instead of every element
+  // climbing to its canvas again.
+  Rect RectIn(const Rect& parent) const;
+  Vec2 AnchorReferenceIn(const Rect& parent) const;
+  void SyncIn(const Rect& parent);
+
   Vec2 lastAnchored_{};
   Vec2 lastLocal_{};
   const Transform* lastParent_ = nullptr;

@@ -75,19 +75,25 @@ void UISystem::LayoutCanvas(Canvas& canvas) {
   if (t.localScale() != local) t.SetLocalScale(local);
 }
 
-void UISystem::SyncTree(Transform& t) {
+void UISystem::SyncTree(Transform& t, const Rect& rect) {
   for (Transform* child : t.children()) {
     GameObject& go = child->gameObject();
     if (!go.activeInHierarchy()) continue;
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Sync();
-    SyncTree(*child);
+    // Syncing moves an element, never resizes one: its rectangle can be taken before or after.
+    Rect childRect{};
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+      rt->SyncIn(rect);
+      childRect = rt->RectIn(rect);
+    }
+    SyncTree(*child, childRect);
   }
 }
 
 void UISystem::UpdateLayout() {
   for (Canvas* c : SortedCanvases()) {
     LayoutCanvas(*c);
-    SyncTree(c->transform());
+    const RectTransform* rt = c->GetComponent<RectTransform>();
+    SyncTree(c->transform(), rt != nullptr ? rt->rect() : Rect{});
   }
 }
 

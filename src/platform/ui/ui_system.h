@@ -14,6 +14,7 @@
 #include "platform/core/scene_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/pointer_event.h"
+#include "platform/ui/rect_transform.h"
 
 namespace vt {
 
@@ -43,7 +44,8 @@ class UISystem : public SceneSystem, public RenderOverlay {
   void DrawOverlay(DrawContext& ctx) override;
 
  private:
-  void SyncTree(Transform& t);
+  // Syncs every active element below `t`; `rect` is t's own rectangle (ParentRect of its children).
+  void SyncTree(Transform& t, const Rect& rect);
   void DrawTree(DrawContext& ctx, Transform& t, float alpha);
   void HitTree(Transform& t, Vec2 p, bool blocks, bool clipped, int sortingOrder, int& depth,
                std::vector<RaycastResult>& out);

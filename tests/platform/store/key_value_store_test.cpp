@@ -423,6 +423,28 @@ TEST_F(KeyValueStoreTest, ABatchCommitsOnceAtItsOutermostEnd) {
   EXPECT_EQ(other->GetInt("after", 0), 3);
 }
 
+// A throw-away store starts empty like a first start, keeps both kinds and batches as a file
+// store does, and never touches the disk: no file, no folder, nothing left for the next one.
+TEST_F(KeyValueStoreTest, InMemoryStoreIsAFreshStoreThatWritesNoFile) {
+  const fs::path name = file();
+  {
+    auto store = KeyValueStore::OpenInMemory(name);
+    EXPECT_EQ(store->path(), name);
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetInt("level", 4);
+    store->BeginBatch();
+    store->SetString("name", "x");
+    store->DeleteKey("level");
+    store->EndBatch();
+    store->SetInt("kind", 1);
+    store->SetString("kind", "now text");
+    EXPECT_EQ(store->Entries(), (std::vector<std::pair<std::string, std::string>>{{"kind", "now text"}, {"name", "x"}}));
+    EXPECT_EQ(store->GetInt("kind", -1), -1) << "a key holds one kind, as in a file store";
+  }
+  EXPECT_FALSE(fs::exists(name.parent_path())) << "nothing was written to disk";
+  EXPECT_TRUE(KeyValueStore::OpenInMemory(name)->Entries().empty()) << "each store starts fresh";
+}
+
 // A child writes batches of three keys and acknowledges each batch once it has ended; it is
 // killed in the middle. Every acknowledged batch is whole in the file, and no batch is half there.
 TEST(KeyValueStoreDurabilityTest, BatchesSurviveAKillWholeOrNotAtAll) {

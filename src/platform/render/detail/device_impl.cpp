@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 
 #include "platform/core/log.h"
 #include "platform/render/render_texture.h"
 #include "platform/render/sprite_library.h"
+#include "platform/render/svg_size.h"
 
 namespace vt::detail {
 
@@ -22,6 +26,8 @@ constexpr uint64_t kTextFrames = 120;
 constexpr uint64_t kTurnedFrames = 30;
 // Turn steps per degree.
 constexpr double kTurnSteps = 2.0;
+// Sizes of one SVG file whose visible parts are drawn the first time they are shown.
+constexpr size_t kPartSizesAtOnce = 3;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
 
@@ -93,6 +99,59 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
     ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
     return nullptr;
   }
+  files_[key] = {t, frame};
+  return t;
+}
+
+SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height,
+                                 const SDL_Rect& part) {
+  if (sprite.renderTexture != nullptr || sprite.path.empty() || !library.IsVector(sprite.path)) return nullptr;
+  if (width <= 0 || height <= 0 || width > kMaxSvgSide || height > kMaxSvgSide || part.w <= 0 || part.h <= 0) {
+    return nullptr;
+  }
+  const std::filesystem::path file = library.Resolve(sprite.path);
+  const Vec2 native = library.NativeSize(sprite);
+  if (file.empty() || native.x <= 0.0f || native.y <= 0.0f) return nullptr;
+  char size[96];
+  std::snprintf(size, sizeof size, "=%dx%d#%d,%d,%dx%d", width, height, part.x, part.y, part.w, part.h);
+  const std::string key = file.string() + size;
+  if (auto it = files_.find(key); it != files_.end()) {
+    it->second.lastUsed = frame;
+    return it->second.texture;
+  }
+  const bool firstOfFile = filesShown_.insert(file.string()).second;
+  // A few sizes of one picture may be on screen at once (a backdrop behind the screens and one
+  // in the level): each is drawn at once the first time; more sizes than that are animation
+  // and wait, as the exact sizes do, until they hold still.
+  const std::string sized = file.string() + "=" + std::to_string(width) + "x" + std::to_string(height);
+  const bool firstFewSizes = partSizes_[file.string()].size() < kPartSizesAtOnce && partSizes_[file.string()].insert(sized).second;
+  auto seen = exactSeen_.find(key);
+  if (!firstOfFile && !firstFewSizes && !(seen != exactSeen_.end() && seen->second + 1 == frame)) {
+    if (seen == exactSeen_.end() || seen->second != frame) exactSeen_[key] = frame;
+    return nullptr;
+  }
+  if (seen != exactSeen_.end()) exactSeen_.erase(seen);
+
+  // The scale SDL_image draws the whole picture at (the smaller of the two, fitting it inside
+  // the size asked for); the part is that many picture pixels per screen pixel, so its pixels
+  // are the whole picture's.
+  const double scale = std::min(static_cast<double>(width) / native.x, static_cast<double>(height) / native.y);
+  std::ifstream in(file, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string narrowed = NarrowSvgView(text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
+  if (narrowed.empty()) return nullptr;
+  SDL_Surface* s = nullptr;
+  if (SDL_RWops* rw = SDL_RWFromConstMem(narrowed.data(), static_cast<int>(narrowed.size()))) {
+    s = IMG_LoadSizedSVG_RW(rw, part.w, part.h);
+    SDL_RWclose(rw);
+  }
+  if (s == nullptr || s->w < part.w || s->h < part.h) {
+    if (s != nullptr) SDL_FreeSurface(s);
+    return nullptr;  // the whole picture is drawn instead, which reports a bad file
+  }
+  SDL_Texture* t = ToTexture(renderer, s, smooth);
+  SDL_FreeSurface(s);
+  if (t == nullptr) return nullptr;
   files_[key] = {t, frame};
   return t;
 }

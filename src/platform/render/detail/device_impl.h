@@ -51,6 +51,12 @@ class DeviceImpl {
   // file is shown at, and a size asked for in two frames running, get a picture of exactly that
   // size), or null when it cannot be made.
   SDL_Texture* SpriteTexture(SpriteLibrary& library, const Sprite& sprite, Vec2 neededPixels, bool exact = false);
+  // Only the part `part` (pixels from the top-left corner) of an SVG sprite drawn upright at
+  // exactly `width` x `height`: for pictures larger than what the screen shows of them. Drawn as
+  // the exact sizes are (the first time a file is shown, or when asked for in two frames
+  // running) and kept while used; its top-left `part.w` x `part.h` pixels are the part. Null
+  // when it is not to be drawn now or the file cannot be narrowed: the caller draws the whole.
+  SDL_Texture* SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height, const SDL_Rect& part);
   // The software renderer only: `texture` (a sprite picture) turned by `degrees` (clockwise on
   // screen, as SDL counts) and scaled to `width` x `height` pixels before the turn, with its
   // flips, as a texture to copy upright centred where the turned one goes; its size in `outW`,
@@ -102,6 +108,7 @@ class DeviceImpl {
   std::unordered_map<std::string, CachedTexture> files_;
   std::unordered_map<std::string, uint64_t> exactSeen_;  // exact sizes asked for: last frame
   std::unordered_set<std::string> filesShown_;             // SVG files asked for at any size
+  std::unordered_map<std::string, std::unordered_set<std::string>> partSizes_;  // SvgPart's first sizes, by file
   std::unordered_map<SDL_Texture*, TurnedSet> turned_;     // by the file texture they turn
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
