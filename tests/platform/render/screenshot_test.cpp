@@ -209,7 +209,8 @@ TEST_F(ScreenshotTest, CaptureNextFrameWritesThePngEvenWhenFramesAreNotDrawn) {
 
 // A sprite that covers the whole screen with opaque pixels hides everything drawn before it, so
 // that is not drawn at all; anything less (a see-through pixel, a faded tint, a screen edge left
-// uncovered, a turn) and what lies under it is drawn and shows.
+// uncovered, a turn) and what lies under it is drawn and shows. A picture drawn whole has soft
+// (half-covered) outer edges, so only one reaching past the screen on every side hides it all.
 struct Backdrop {
   const char* name;
   const char* rect;  // the backdrop picture's one rectangle, after its size
@@ -224,7 +225,7 @@ class BackdropTest : public ScreenshotTest, public ::testing::WithParamInterface
 
 TEST_P(BackdropTest, AnOpaqueFullScreenSpriteHidesWhatIsUnder) {
   const Backdrop& b = GetParam();
-  std::ofstream(dir / "sprites/backdrop.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"150\">"
+  std::ofstream(dir / "sprites/backdrop.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"150\" viewBox=\"0 0 90 150\">"
                                               << "<rect width=\"90\" height=\"150\" " << b.rect << "/></svg>";
   AddSprite("Under", "sprites/red.svg", {1.0f, 1.0f, 0.0f}, 0);
   SpriteRenderer& backdrop = AddSprite("Backdrop", "sprites/backdrop.svg", {0.0f, 0.0f, 0.0f}, 1);
@@ -234,7 +235,8 @@ TEST_P(BackdropTest, AnOpaqueFullScreenSpriteHidesWhatIsUnder) {
   AddSprite("Over", "sprites/red.svg", {-1.0f, -1.0f, 0.0f}, 2);
   for (int frame = 0; frame < 2; ++frame) {  // the first frame makes the pictures, the second reuses them
     scene.Frame(1.0f / 60.0f);
-    EXPECT_EQ(RenderSystem::Of(scene).lastDrawCalls(), b.hides ? 2 : 3) << "frame " << frame;
+    // The clear, then the three sprites or only the two from the backdrop up.
+    EXPECT_EQ(RenderSystem::Of(scene).lastDrawCalls(), b.hides ? 3 : 4) << "frame " << frame;
     const PixelImage shot = device->Capture();
     EXPECT_TRUE(Near(shot.ColorAtScreen(At({-1.0f, -1.0f, 0.0f})), {1, 0, 0})) << "drawn over it, frame " << frame;
     const Color under = shot.ColorAtScreen(At({1.0f, 1.0f, 0.0f}));
@@ -249,7 +251,7 @@ TEST_P(BackdropTest, AnOpaqueFullScreenSpriteHidesWhatIsUnder) {
 INSTANTIATE_TEST_SUITE_P(
     Backdrops, BackdropTest,
     ::testing::Values(Backdrop{"OpaqueAndLarger", "fill=\"#0000ff\"", {9.0f, 15.0f}, 1.0f, 0.0f, true, false},
-                      Backdrop{"OpaqueExactlyTheScreen", "fill=\"#0000ff\"", {7.2f, 12.8f}, 1.0f, 0.0f, true, false},
+                      Backdrop{"ScreenSizedWithSoftEdges", "fill=\"#0000ff\"", {7.2f, 12.8f}, 1.0f, 0.0f, false, false},
                       Backdrop{"SeeThroughPixels", "fill=\"#0000ff\" fill-opacity=\"0.5\"", {9.0f, 15.0f}, 1.0f, 0.0f, false, true},
                       Backdrop{"FadedTint", "fill=\"#0000ff\"", {9.0f, 15.0f}, 0.5f, 0.0f, false, true},
                       Backdrop{"ShortOfTheTopEdge", "fill=\"#0000ff\"", {9.0f, 12.0f}, 1.0f, 0.0f, false, false},

@@ -48,16 +48,19 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   return t;
 }
 
-// True when no pixel of `s` lets what is under it show through (alpha 255 everywhere).
-bool EveryPixelOpaque(SDL_Surface* s) {
+// True when no pixel of the top-left `width` x `height` of `s` (all of it when zero) lets what
+// is under it show through (alpha 255 everywhere).
+bool EveryPixelOpaque(SDL_Surface* s, int width = 0, int height = 0) {
   if (s->format->Amask == 0 && s->format->palette == nullptr) return true;
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (argb == nullptr) return false;
   bool opaque = SDL_LockSurface(argb) == 0;
   if (opaque) {
-    for (int y = 0; y < argb->h && opaque; ++y) {
+    const int w = width > 0 ? std::min(width, argb->w) : argb->w;
+    const int h = height > 0 ? std::min(height, argb->h) : argb->h;
+    for (int y = 0; y < h && opaque; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
-      for (int x = 0; x < argb->w; ++x) {
+      for (int x = 0; x < w; ++x) {
         if ((row[x] >> 24) != 0xFFu) {
           opaque = false;
           break;
@@ -176,7 +179,7 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
   }
   SDL_Texture* t = ToTexture(renderer, s, smooth);
   // The part is what gets drawn: its own pixels say whether it hides what is under it.
-  const bool opaque = EveryPixelOpaque(s);
+  const bool opaque = EveryPixelOpaque(s, part.w, part.h);
   SDL_FreeSurface(s);
   if (t == nullptr) return nullptr;
   fileOpaque_[file.string()] = opaque;
