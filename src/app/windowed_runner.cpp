@@ -94,6 +94,7 @@ int RunWindowed(const AppOptions& options) {
         timeScaleBeforePause = scene.time().timeScale;
         scene.time().timeScale = 0.0f;
         audio.PauseAll();
+        app.store().Flush();  // what was saved reaches the device before the game may be closed
       } else {
         scene.time().timeScale = timeScaleBeforePause;
         audio.ResumeAll();

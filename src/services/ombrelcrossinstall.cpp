@@ -174,7 +174,7 @@ std::optional<AdsInfor> Ombrelcrossinstall::AdsInfo_Load(int index) const {
 }
 
 void Ombrelcrossinstall::AdsInfor_Save(const AdsInfor& record, int index) {
-  // Every store write is on disk when it returns.
+  // Every store write is saved (safe from the game being killed) when it returns.
   vt::Prefs::SetString(CROSS_INFO + std::to_string(index), AdsInforToJson(record));
 }
 

@@ -113,6 +113,36 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Quad& quad, Color color
   ++drawCalls_;
 }
 
+bool DrawContext::SpriteHidesScreen(const Sprite& sprite, const Quad& quad, Color color, Vec2 uvMin, Vec2 uvMax) {
+  // Only a plain upright copy of the whole picture at full alpha replaces the pixels under it.
+  if (!clips_.empty() || ToSdl(color).a != 255 || sprite.renderTexture != nullptr || sprite.path.empty()) return false;
+  if (std::fabs(uvMin.x) > 1e-4f || std::fabs(uvMin.y) > 1e-4f || std::fabs(uvMax.x - 1.0f) > 1e-4f ||
+      std::fabs(uvMax.y - 1.0f) > 1e-4f) {
+    return false;
+  }
+  const RectShape shape = ShapeOf(quad);
+  if (!shape.ok || !shape.upright) return false;
+  // The pixels DrawRectangle and DrawVisiblePart cover.
+  const float h = static_cast<float>(height_);
+  const Vec2 centre = (quad.topLeft + quad.bottomRight) * 0.5f;
+  const SDL_Rect dst{static_cast<int>(std::lround(centre.x - shape.width * 0.5f)),
+                     static_cast<int>(std::lround((h - centre.y) - shape.height * 0.5f)),
+                     static_cast<int>(std::lround(shape.width)), static_cast<int>(std::lround(shape.height))};
+  if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < width_ || dst.y + dst.h < height_) return false;
+  if (device_.impl().KnownSeeThrough(sprites_, sprite)) return false;
+  // The texture DrawSprite will draw, asked for in the same way (so it is the one made now).
+  SDL_Texture* t = nullptr;
+  constexpr double kMostlyShown = 0.9;  // as in DrawVisiblePart
+  if (sprites_.IsVector(sprite.path) &&
+      static_cast<double>(width_) * height_ < kMostlyShown * static_cast<double>(dst.w) * dst.h) {
+    t = device_.impl().SvgPart(sprites_, sprite, dst.w, dst.h, SDL_Rect{-dst.x, -dst.y, width_, height_});
+  }
+  if (t == nullptr) {
+    t = device_.impl().SpriteTexture(sprites_, sprite, {std::round(shape.width), std::round(shape.height)}, true);
+  }
+  return t != nullptr && device_.impl().IsOpaque(t);
+}
+
 bool DrawContext::DrawRectangle(void* texture, const Quad& quad, Color color, bool flipX, bool flipY) {
   const RectShape shape = ShapeOf(quad);
   if (!shape.ok) return false;

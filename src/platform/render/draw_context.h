@@ -71,6 +71,11 @@ class DrawContext {
   // stretched over the quad, multiplied by `color`.
   void DrawSprite(const Sprite& sprite, const Quad& quad, Color color, Vec2 uvMin = {0.0f, 0.0f},
                   Vec2 uvMax = {1.0f, 1.0f});
+  // True when DrawSprite with these arguments would cover every pixel of the screen with fully
+  // opaque pixels, hiding everything drawn before it. It gets the picture ready as DrawSprite
+  // would (the draw then finds it made), so call it only for a sprite about to be drawn.
+  bool SpriteHidesScreen(const Sprite& sprite, const Quad& quad, Color color, Vec2 uvMin = {0.0f, 0.0f},
+                         Vec2 uvMax = {1.0f, 1.0f});
   // Indexed triangles, untextured or textured by `texture` (drawn at `texturePixels` size, or
   // its own size when zero). Indices outside `vertices` are skipped with the whole call.
   void DrawTriangles(const std::vector<DrawVertex>& vertices, const std::vector<int>& indices,

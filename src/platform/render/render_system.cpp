@@ -171,7 +171,16 @@ bool RenderSystem::RenderFrame() {
       return a.serial < b.serial;
     });
     const CameraView view = camera->View();
-    for (const Item& item : items) item.renderer->Render(ctx, view);
+    // What lies under the topmost renderer that covers the whole screen opaquely cannot be
+    // seen: drawing starts there (backdrops of scenes kept behind the level cost nothing).
+    size_t first = 0;
+    for (size_t i = items.size(); i-- > 0;) {
+      if (items[i].renderer->HidesScreen(ctx, view)) {
+        first = i;
+        break;
+      }
+    }
+    for (size_t i = first; i < items.size(); ++i) items[i].renderer->Render(ctx, view);
     lastRenderers_ = static_cast<int>(items.size());
   }
 

@@ -33,6 +33,9 @@ class Renderer : public Component {
   virtual float SortDepth() const;
   // Draws this renderer; called by the RenderSystem only for enabled renderers on active objects.
   virtual void Render(DrawContext& ctx, const CameraView& view) = 0;
+  // True when this frame's Render will cover the whole screen with opaque pixels, so what is
+  // drawn before it cannot be seen (and is not drawn). Asked just before Render, in the same frame.
+  virtual bool HidesScreen(DrawContext&, const CameraView&) { return false; }
 
   // Registration with the scene's RenderSystem; subclasses that override these call them.
   void OnEnable() override;

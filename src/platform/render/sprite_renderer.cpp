@@ -25,6 +25,20 @@ std::array<Vec3, 4> SpriteRenderer::WorldCorners() const {
   return {m.Apply({x0, y0, 0.0f}), m.Apply({x0, y1, 0.0f}), m.Apply({x1, y1, 0.0f}), m.Apply({x1, y0, 0.0f})};
 }
 
+bool SpriteRenderer::HidesScreen(DrawContext& ctx, const CameraView& view) {
+  if (!sprite.IsValid() || color.a < 1.0f) return false;
+  const Material& m = EffectiveMaterial();
+  if (m.kind() == ShaderKind::UnlitColor) return false;
+  const std::array<Vec3, 4> w = WorldCorners();
+  const Quad q{view.ToScreen(w[1]), view.ToScreen(w[2]), view.ToScreen(w[3]), view.ToScreen(w[0])};
+  // Cheap refusals first: most sprites are far smaller than the screen.
+  if (std::min(q.topLeft.x, q.bottomLeft.x) > 0.5f || std::max(q.topRight.x, q.bottomRight.x) < view.screenSize.x - 0.5f) {
+    return false;
+  }
+  if (flipX || flipY) return false;
+  return ctx.SpriteHidesScreen(sprite, q, detail::Multiply(color, m.color));
+}
+
 void SpriteRenderer::Render(DrawContext& ctx, const CameraView& view) {
   if (!sprite.IsValid() || color.a <= 0.0f) return;
   const std::array<Vec3, 4> w = WorldCorners();

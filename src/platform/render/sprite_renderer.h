@@ -28,6 +28,7 @@ class SpriteRenderer : public Renderer, public ColorTarget {
   void SetTweenColor(Color c) override { color = c; }
 
   void Render(DrawContext& ctx, const CameraView& view) override;
+  bool HidesScreen(DrawContext& ctx, const CameraView& view) override;
 };
 
 }  // namespace vt

@@ -261,12 +261,15 @@ Attempt TryOpen(const std::string& target, bool inMemory) {
   }
 
   if (!inMemory) {
-    // WAL: a commit is one append and one fsync of the log (synchronous=FULL), so every write is
-    // on disk when it returns and a killed process never leaves a half-written file behind.
+    // WAL with synchronous=NORMAL: a commit is one append to the log, handed to the system when
+    // it returns, so a killed or crashed game loses nothing and never leaves a half-written file.
+    // The log is synced to the device at each checkpoint (Flush, close, or every 1000 pages): a
+    // power cut can take back only the commits since then, never damage the file. That keeps
+    // the fsync off the frame that saves a win.
     std::string mode;
     a = QueryFirst(db.get(), "PRAGMA journal_mode = WAL", mode);
     if (a.outcome != Outcome::Ok) return a;
-    a = Exec(db.get(), "PRAGMA synchronous = FULL");
+    a = Exec(db.get(), "PRAGMA synchronous = NORMAL");
     if (a.outcome != Outcome::Ok) return a;
   }
   if (schema == Schema::Empty) {
@@ -581,6 +584,18 @@ void KeyValueStore::EndBatch() {
     if (!sqlite3_get_autocommit(impl_->db.get())) sqlite3_exec(impl_->db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
   sqlite3_free(message);
+}
+
+void KeyValueStore::Flush() {
+  std::lock_guard lock(impl_->mutex);
+  if (!impl_->db || impl_->batchDepth > 0) return;
+  // A checkpoint syncs the log, copies it into the file and syncs the file. PASSIVE never waits
+  // for a reader; with only this game's connection there is none, so everything is copied.
+  int logFrames = 0, copied = 0;
+  int rc = sqlite3_wal_checkpoint_v2(impl_->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+  if (rc != SQLITE_OK) {
+    Log::Warning("store '" + path_.string() + "': could not flush to disk: " + ErrorText(impl_->db.get()));
+  }
 }
 
 std::vector<std::pair<std::string, std::string>> KeyValueStore::Entries() const {

@@ -1,6 +1,8 @@
 // The persistent key-value store: integers and strings by key, kept in one SQLite file in the
-// user data folder. Every write is on disk when the call returns (inside a batch: when the batch
-// ends, all of its writes together or none of them); a damaged file is set aside. (OpenInMemory
+// user data folder. Every write is saved when the call returns (inside a batch: when the batch
+// ends, all of its writes together or none of them): a killed or crashed game keeps it. It
+// reaches the device itself (safe from a power cut) at Flush, at close, or when the log is
+// checkpointed on its own; a damaged file is set aside. (OpenInMemory
 // makes a throw-away store with the same behaviour that never touches the disk.)
 #pragma once
 
@@ -55,6 +57,9 @@ class KeyValueStore {
   void BeginBatch();
   void EndBatch();
 
+  // Syncs every saved write to the device, so that a power cut cannot take it back: for when
+  // the game is paused or sent to the background. Does nothing inside a batch or in memory.
+  void Flush();
   // Every key with its value as text (ints in decimal), sorted by key (byte order).
   std::vector<std::pair<std::string, std::string>> Entries() const;
 

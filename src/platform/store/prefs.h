@@ -26,8 +26,8 @@ class Prefs {
   static void DeleteKey(std::string_view key);
 };
 
-// The writes made through Prefs during its lifetime go to disk in one commit when it ends (see
-// KeyValueStore::BeginBatch): one event, one durable commit. Does nothing without a store.
+// The writes made through Prefs during its lifetime are saved in one commit when it ends (see
+// KeyValueStore::BeginBatch): one event, one commit. Does nothing without a store.
 class PrefsBatch {
  public:
   PrefsBatch();

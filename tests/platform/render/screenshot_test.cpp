@@ -207,6 +207,57 @@ TEST_F(ScreenshotTest, CaptureNextFrameWritesThePngEvenWhenFramesAreNotDrawn) {
   EXPECT_TRUE(Near(loaded.ColorAtScreen({360.0f, 640.0f}), {1, 0, 0}));
 }
 
+// A sprite that covers the whole screen with opaque pixels hides everything drawn before it, so
+// that is not drawn at all; anything less (a see-through pixel, a faded tint, a screen edge left
+// uncovered, a turn) and what lies under it is drawn and shows. A picture drawn whole has soft
+// (half-covered) outer edges, so only one reaching past the screen on every side hides it all.
+struct Backdrop {
+  const char* name;
+  const char* rect;  // the backdrop picture's one rectangle, after its size
+  Vec2 size;         // world units (the screen is 7.2 x 12.8)
+  float alpha;
+  float degrees;
+  bool hides;       // what is under it is not drawn
+  bool underShows;  // the sprite under it can be seen through it
+};
+
+class BackdropTest : public ScreenshotTest, public ::testing::WithParamInterface<Backdrop> {};
+
+TEST_P(BackdropTest, AnOpaqueFullScreenSpriteHidesWhatIsUnder) {
+  const Backdrop& b = GetParam();
+  std::ofstream(dir / "sprites/backdrop.svg") << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"90\" height=\"150\" viewBox=\"0 0 90 150\">"
+                                              << "<rect width=\"90\" height=\"150\" " << b.rect << "/></svg>";
+  AddSprite("Under", "sprites/red.svg", {1.0f, 1.0f, 0.0f}, 0);
+  SpriteRenderer& backdrop = AddSprite("Backdrop", "sprites/backdrop.svg", {0.0f, 0.0f, 0.0f}, 1);
+  backdrop.size = b.size;
+  backdrop.color.a = b.alpha;
+  backdrop.transform().SetLocalEulerAngles({0.0f, 0.0f, b.degrees});
+  AddSprite("Over", "sprites/red.svg", {-1.0f, -1.0f, 0.0f}, 2);
+  for (int frame = 0; frame < 2; ++frame) {  // the first frame makes the pictures, the second reuses them
+    scene.Frame(1.0f / 60.0f);
+    // The clear, then the three sprites or only the two from the backdrop up.
+    EXPECT_EQ(RenderSystem::Of(scene).lastDrawCalls(), b.hides ? 3 : 4) << "frame " << frame;
+    const PixelImage shot = device->Capture();
+    EXPECT_TRUE(Near(shot.ColorAtScreen(At({-1.0f, -1.0f, 0.0f})), {1, 0, 0})) << "drawn over it, frame " << frame;
+    const Color under = shot.ColorAtScreen(At({1.0f, 1.0f, 0.0f}));
+    if (b.underShows) {
+      EXPECT_GT(under.r, 0.3f) << "the sprite under it shows, frame " << frame;
+    } else {
+      EXPECT_TRUE(Near(under, {0, 0, 1})) << "frame " << frame;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backdrops, BackdropTest,
+    ::testing::Values(Backdrop{"OpaqueAndLarger", "fill=\"#0000ff\"", {9.0f, 15.0f}, 1.0f, 0.0f, true, false},
+                      Backdrop{"ScreenSizedWithSoftEdges", "fill=\"#0000ff\"", {7.2f, 12.8f}, 1.0f, 0.0f, false, false},
+                      Backdrop{"SeeThroughPixels", "fill=\"#0000ff\" fill-opacity=\"0.5\"", {9.0f, 15.0f}, 1.0f, 0.0f, false, true},
+                      Backdrop{"FadedTint", "fill=\"#0000ff\"", {9.0f, 15.0f}, 0.5f, 0.0f, false, true},
+                      Backdrop{"ShortOfTheTopEdge", "fill=\"#0000ff\"", {9.0f, 12.0f}, 1.0f, 0.0f, false, false},
+                      Backdrop{"Turned", "fill=\"#0000ff\"", {10.0f, 16.0f}, 1.0f, 10.0f, false, false}),
+    [](const ::testing::TestParamInfo<Backdrop>& info) { return info.param.name; });
+
 // Turned sprites are copied from a turned picture made once per turn step: each turn must keep
 // the picture's sides where they belong, frame after frame.
 struct Turn {

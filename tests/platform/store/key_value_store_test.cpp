@@ -423,6 +423,33 @@ TEST_F(KeyValueStoreTest, ABatchCommitsOnceAtItsOutermostEnd) {
   EXPECT_EQ(other->GetInt("after", 0), 3);
 }
 
+// Saved writes sit in the write-ahead log until a flush, which copies them into the file itself:
+// a copy of the file alone (as a power cut leaves it when the log's tail never reached the
+// device) holds every write made before the flush, and the store goes on saving afterwards.
+TEST_F(KeyValueStoreTest, FlushPutsEverySavedWriteInTheFileItself) {
+  auto store = KeyValueStore::Open(file());
+  store->SetInt("BiggestPlayLevelKey", 7);
+  store->BeginBatch();
+  store->SetString("note", "won 7");
+  store->Flush();  // inside a batch: nothing to flush yet, and the batch stays open
+  store->SetInt("CurrentLevelKey", 7);
+  store->EndBatch();
+  const fs::path early = dir_ / "early.db";
+  fs::copy_file(file(), early);
+  store->Flush();
+  const fs::path copy = dir_ / "copy.db";
+  fs::copy_file(file(), copy);
+  store->SetInt("after", 1);
+  EXPECT_EQ(KeyValueStore::Open(file())->GetInt("after", 0), 1) << "the store saves after a flush";
+
+  EXPECT_FALSE(KeyValueStore::Open(early)->HasKey("CurrentLevelKey")) << "before the flush, only the log held it";
+  auto flushed = KeyValueStore::Open(copy);
+  EXPECT_EQ(flushed->GetInt("BiggestPlayLevelKey", 0), 7);
+  EXPECT_EQ(flushed->GetInt("CurrentLevelKey", 0), 7);
+  EXPECT_EQ(flushed->GetString("note", ""), "won 7");
+  EXPECT_FALSE(flushed->HasKey("after"));
+}
+
 // A throw-away store starts empty like a first start, keeps both kinds and batches as a file
 // store does, and never touches the disk: no file, no folder, nothing left for the next one.
 TEST_F(KeyValueStoreTest, InMemoryStoreIsAFreshStoreThatWritesNoFile) {

@@ -48,6 +48,31 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   return t;
 }
 
+// True when no pixel of the top-left `width` x `height` of `s` (all of it when zero) lets what
+// is under it show through (alpha 255 everywhere).
+bool EveryPixelOpaque(SDL_Surface* s, int width = 0, int height = 0) {
+  if (s->format->Amask == 0 && s->format->palette == nullptr) return true;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (argb == nullptr) return false;
+  bool opaque = SDL_LockSurface(argb) == 0;
+  if (opaque) {
+    const int w = width > 0 ? std::min(width, argb->w) : argb->w;
+    const int h = height > 0 ? std::min(height, argb->h) : argb->h;
+    for (int y = 0; y < h && opaque; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
+      for (int x = 0; x < w; ++x) {
+        if ((row[x] >> 24) != 0xFFu) {
+          opaque = false;
+          break;
+        }
+      }
+    }
+    SDL_UnlockSurface(argb);
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  return opaque;
+}
+
 }  // namespace
 
 DeviceImpl::~DeviceImpl() {
@@ -85,7 +110,10 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
     return nullptr;
   }
   SDL_Texture* t = ToTexture(renderer, s, smooth);
+  const bool opaque = EveryPixelOpaque(s);
   SDL_FreeSurface(s);
+  fileOpaque_[file.string()] = opaque;
+  if (t != nullptr && opaque) opaque_.insert(t);
   if (t != nullptr && !smooth) {
     // Where the picture came from, for turning it (see Turned): its pixels are read again only
     // if it is ever drawn turned, so upright pictures cost no second copy.
@@ -150,10 +178,20 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
     return nullptr;  // the whole picture is drawn instead, which reports a bad file
   }
   SDL_Texture* t = ToTexture(renderer, s, smooth);
+  // The part is what gets drawn: its own pixels say whether it hides what is under it.
+  const bool opaque = EveryPixelOpaque(s, part.w, part.h);
   SDL_FreeSurface(s);
   if (t == nullptr) return nullptr;
+  fileOpaque_[file.string()] = opaque;
+  if (opaque) opaque_.insert(t);
   files_[key] = {t, frame};
   return t;
+}
+
+bool DeviceImpl::KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite) {
+  if (sprite.renderTexture != nullptr || sprite.path.empty()) return true;
+  auto it = fileOpaque_.find(library.Resolve(sprite.path).string());
+  return it != fileOpaque_.end() && !it->second;
 }
 
 SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact) {
@@ -226,6 +264,7 @@ void DeviceImpl::DestroyFileTexture(SDL_Texture* texture) {
     if (it->second.source != nullptr) SDL_FreeSurface(it->second.source);
     turned_.erase(it);
   }
+  opaque_.erase(texture);
   SDL_DestroyTexture(texture);
 }
 

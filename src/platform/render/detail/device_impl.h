@@ -57,6 +57,12 @@ class DeviceImpl {
   // running) and kept while used; its top-left `part.w` x `part.h` pixels are the part. Null
   // when it is not to be drawn now or the file cannot be narrowed: the caller draws the whole.
   SDL_Texture* SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height, const SDL_Rect& part);
+  // True when every pixel of `texture` (a sprite picture made here) is fully opaque, so that
+  // drawing it unblended hides all that is under it.
+  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
+  // True when the last picture drawn from `sprite`'s file had a pixel that is not fully opaque:
+  // no need to draw it again to learn that it hides nothing.
+  bool KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite);
   // The software renderer only: `texture` (a sprite picture) turned by `degrees` (clockwise on
   // screen, as SDL counts) and scaled to `width` x `height` pixels before the turn, with its
   // flips, as a texture to copy upright centred where the turned one goes; its size in `outW`,
@@ -110,6 +116,8 @@ class DeviceImpl {
   std::unordered_set<std::string> filesShown_;             // SVG files asked for at any size
   std::unordered_map<std::string, std::unordered_set<std::string>> partSizes_;  // SvgPart's first sizes, by file
   std::unordered_map<SDL_Texture*, TurnedSet> turned_;     // by the file texture they turn
+  std::unordered_set<SDL_Texture*> opaque_;                // file textures with no see-through pixel
+  std::unordered_map<std::string, bool> fileOpaque_;       // by file: was its last picture opaque
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
