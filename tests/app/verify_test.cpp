@@ -131,6 +131,17 @@ TEST(VerifyWorkers, ForkedWorkersReportAsOneProcessAndLeaveNoFolders) {
 
 }  // namespace
 
+// `level` with a third ring C that the pull rope also frees the candy with, and a zone reaction
+// on the candy that wins without asking whether the pair was the right one: an unintended win.
+static json WithPlantedThirdRing(json level) {
+  level["children"].push_back(json::parse(
+      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [2.6, 3.2]}})"));
+  level["children"][0]["children"][0]["components"].push_back(json::parse(R"({"ItemDetection": {}})"));
+  level["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
+      json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
+  return level;
+}
+
 // --pairs: the real first level passes; a copy with a third ring that the pull rope also frees
 // the candy with, and a zone reaction that wins without asking whether the pair was the right
 // one, has an unintended win that is named with the route that won.
@@ -143,13 +154,7 @@ TEST(VerifyPairs, PassesTheRealLevelAndNamesAPlantedUnintendedWin) {
                                        "verified 1 level: ", " s of play in ", " s wall, ", " s CPU\n", ""}))
         << run.out;
   }
-  json planted = RealLevel1();
-  planted["children"].push_back(json::parse(
-      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [2.6, 3.2]}})"));
-  planted["children"][0]["children"][0]["components"].push_back(json::parse(R"({"ItemDetection": {}})"));
-  planted["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
-      json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
-  Content content(planted);
+  Content content(WithPlantedThirdRing(RealLevel1()));
   vt::test::AppRun run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.out.find("; unintended win: HookA-HookC by HookA -> HookC"), std::string::npos) << run.out;
@@ -184,13 +189,7 @@ TEST(VerifyPairs, GearPuzzleTriesThePairsOnlyAfterTheSolutionsGearDrops) {
     EXPECT_TRUE(HoldsInOrder(run.out, {"Level_1 pairs: 10 attempts, ", " won, "})) << run.out;
     EXPECT_EQ(run.out.find("pairs: 10 attempts, 0 won"), std::string::npos) << "the gear was not put down first:\n" << run.out;
   }
-  json planted = puzzle;
-  planted["children"].push_back(json::parse(
-      R"({"prefab": "Prefabs/pieces/HookStatic", "id": "hookC", "overrides": {"name": "HookC", "position": [2.6, 3.2]}})"));
-  planted["children"][0]["children"][0]["components"].push_back(json::parse(R"({"ItemDetection": {}})"));
-  planted["overrides"]["children"]["RopeController"]["components"]["RopeController"]["listPairPull"].push_back(
-      json::parse(R"({"linkedPoint1": "#hookA", "linkedPoint2": "#hookC"})"));
-  Content content(planted);
+  Content content(WithPlantedThirdRing(puzzle));
   vt::test::AppRun run = vt::test::RunVantrel({"verify", "--pairs", "--content", content.path()});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   // The gear's core sits on its place (0, 3.4): the route passes 0.4 + 0.45 above it.

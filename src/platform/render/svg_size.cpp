@@ -138,37 +138,13 @@ bool ForEachAttribute(std::string_view attrs, Each each) {
   return true;
 }
 
-// The value of attribute `name` in a start tag's attribute text, if present.
+// The value of attribute `name` in a start tag's attribute text, if present (the first one).
 std::optional<std::string_view> Attribute(std::string_view attrs, std::string_view name) {
-  size_t i = 0;
-  while (i < attrs.size()) {
-    while (i < attrs.size() && (IsSpace(attrs[i]) || attrs[i] == '/')) ++i;
-    const size_t nameStart = i;
-    while (i < attrs.size() && !IsSpace(attrs[i]) && attrs[i] != '=' && attrs[i] != '/') ++i;
-    const std::string_view key = attrs.substr(nameStart, i - nameStart);
-    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
-    if (i >= attrs.size() || attrs[i] != '=') {
-      if (i == nameStart) ++i;  // a stray character: step over it
-      continue;
-    }
-    ++i;
-    while (i < attrs.size() && IsSpace(attrs[i])) ++i;
-    if (i >= attrs.size()) return std::nullopt;
-    std::string_view value;
-    if (attrs[i] == '"' || attrs[i] == '\'') {
-      const char quote = attrs[i++];
-      const size_t end = attrs.find(quote, i);
-      if (end == std::string_view::npos) return std::nullopt;
-      value = attrs.substr(i, end - i);
-      i = end + 1;
-    } else {
-      const size_t start = i;
-      while (i < attrs.size() && !IsSpace(attrs[i])) ++i;
-      value = attrs.substr(start, i - start);
-    }
-    if (key == name) return value;
-  }
-  return std::nullopt;
+  std::optional<std::string_view> found;
+  ForEachAttribute(attrs, [&](std::string_view key, std::string_view value, char) {
+    if (!found && key == name) found = value;
+  });
+  return found;
 }
 
 }  // namespace
