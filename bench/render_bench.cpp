@@ -233,10 +233,13 @@ class BareBlit {
       SDL_Surface* argb = SDL_ConvertSurfaceFormat(raster, SDL_PIXELFORMAT_ARGB8888, 0);
       SDL_FreeSurface(raster);
       SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, argb);
+      // Copied at the size SDL_image drew (now and then a pixel over `side`), so every copy
+      // is texel for pixel.
+      const int w = argb->w, h = argb->h;
       SDL_FreeSurface(argb);
       SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       const SDL_Rect dst{static_cast<int>(std::lround(360.0f + 100.0f * p.x)) - side / 2,
-                         static_cast<int>(std::lround(640.0f - 100.0f * p.y)) - side / 2, side, side};
+                         static_cast<int>(std::lround(640.0f - 100.0f * p.y)) - side / 2, w, h};
       sprites_.push_back({t, dst});
     }
   }

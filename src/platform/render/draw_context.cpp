@@ -15,7 +15,16 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+// Drawn as the picture is: no tint, full alpha.
+bool Plain(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+
+// A rectangle of whole pixels (its corners already rounded).
+SDL_Rect ToRect(const SDL_FRect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
+          static_cast<int>(std::lround(r.h))};
+}
 
 // A quad that is a (possibly turned) rectangle, not mirrored: its size and its turn.
 struct RectShape {
@@ -72,6 +81,10 @@ void DrawContext::FillQuad(const Quad& q, Color color) {
     const float h = static_cast<float>(height_);
     const SDL_FRect r{std::round(q.topLeft.x), std::round(h - q.topLeft.y), std::round(q.topRight.x - q.topLeft.x),
                       std::round(q.topLeft.y - q.bottomLeft.y)};
+    if (device_.impl().FillUpright(ToRect(r), c)) {
+      ++drawCalls_;
+      return;
+    }
     SDL_SetRenderDrawColor(device_.impl().renderer, c.r, c.g, c.b, c.a);
     SDL_RenderFillRectF(device_.impl().renderer, &r);
     ++drawCalls_;
@@ -167,12 +180,20 @@ bool DrawContext::DrawRectangle(void* texture, const Quad& quad, Color color, bo
     if (SDL_Texture* turned = device_.impl().Turned(t, w, ht, -shape.degrees, flipX, flipY, bw, bh)) {
       const SDL_FRect box{std::round(centre.x - bw * 0.5f), std::round((h - centre.y) - bh * 0.5f),
                           static_cast<float>(bw), static_cast<float>(bh)};
+      if (Plain(c) && device_.impl().CopyUpright(turned, nullptr, ToRect(box))) {
+        ++drawCalls_;
+        return true;
+      }
       SDL_SetTextureColorMod(turned, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(turned, c.a);
       SDL_RenderCopyF(device_.impl().renderer, turned, nullptr, &box);
       ++drawCalls_;
       return true;
     }
+  }
+  if (shape.upright && !flipX && !flipY && Plain(c) && device_.impl().CopyUpright(t, nullptr, ToRect(dst))) {
+    ++drawCalls_;
+    return true;
   }
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
@@ -205,9 +226,13 @@ bool DrawContext::DrawVisiblePart(const Sprite& sprite, const Quad& quad, Color 
   SDL_Texture* t = device_.impl().SvgPart(sprites_, sprite, dst.w, dst.h, part);
   if (t == nullptr) return false;
   const SDL_Color c = ToSdl(color);
+  const SDL_Rect src{0, 0, shown.w, shown.h};
+  if (Plain(c) && device_.impl().CopyUpright(t, &src, shown)) {
+    ++drawCalls_;
+    return true;
+  }
   SDL_SetTextureColorMod(t, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(t, c.a);
-  const SDL_Rect src{0, 0, shown.w, shown.h};
   SDL_RenderCopy(device_.impl().renderer, t, &src, &shown);
   ++drawCalls_;
   return true;

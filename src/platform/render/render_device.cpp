@@ -20,6 +20,7 @@ std::shared_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
   std::shared_ptr<RenderDevice> device(new RenderDevice());
   detail::DeviceImpl& d = *device->impl_;
   d.headless = def.headless;
+  d.fastCopyWanted = def.headless && def.fastCopy;
 
   if (def.headless) {
     // Headless runs need no display: the dummy video driver keeps the event queue working, and

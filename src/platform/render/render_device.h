@@ -22,6 +22,9 @@ struct RenderDeviceDef {
   std::string title = "Vantrel";  // window title
   bool vsync = true;              // window only: wait for the display's refresh on Present
   bool resizable = true;          // window only
+  // Headless only: upright pictures are copied into the picture in memory by our own span copy
+  // (the same pixels, several times faster) where the renderer's blending allows it.
+  bool fastCopy = true;
 };
 
 class RenderDevice {

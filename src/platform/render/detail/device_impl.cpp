@@ -73,12 +73,28 @@ bool EveryPixelOpaque(SDL_Surface* s, int width = 0, int height = 0) {
   return opaque;
 }
 
+// An SVG picture drawn to fit `w` x `h` pixels. SDL_image sizes its picture by rounding the
+// scaled size up in single precision, so 100 units at 1.2 come out 121 pixels, not 120: such a
+// last column or row holds next to nothing and is cut off, so the picture is the size asked for
+// and is later copied texel for pixel rather than scaled down by one.
+SDL_Surface* LoadSvgAt(SDL_RWops* rw, int w, int h) {
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
+  if (s == nullptr || (s->w != w + 1 && s->h != h + 1) || s->w > w + 1 || s->h > h + 1) return s;
+  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, w), std::min(s->h, h), 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (cut == nullptr) return s;
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_BlitSurface(s, nullptr, cut, nullptr);
+  SDL_FreeSurface(s);
+  return cut;
+}
+
 }  // namespace
 
 DeviceImpl::~DeviceImpl() {
   for (auto& [k, e] : files_) DestroyFileTexture(e.texture);
   for (auto& [k, e] : live_) SDL_DestroyTexture(e.texture);
-  for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+  for (auto& [k, e] : texts_) DestroyTexture(e.texture);
   for (auto& [k, f] : fonts_) TTF_CloseFont(f);
   if (renderer != nullptr) SDL_DestroyRenderer(renderer);
   if (window != nullptr) SDL_DestroyWindow(window);
@@ -102,14 +118,14 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
   SDL_Surface* s = nullptr;
   SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
   if (rw != nullptr) {
-    s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    s = vector ? LoadSvgAt(rw, w, h) : IMG_Load_RW(rw, 0);
     SDL_RWclose(rw);
   }
   if (s == nullptr) {
     ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be drawn: " + IMG_GetError());
     return nullptr;
   }
-  SDL_Texture* t = ToTexture(renderer, s, smooth);
+  SDL_Texture* t = MakeTexture(s);
   const bool opaque = EveryPixelOpaque(s);
   SDL_FreeSurface(s);
   fileOpaque_[file.string()] = opaque;
@@ -177,7 +193,7 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
     if (s != nullptr) SDL_FreeSurface(s);
     return nullptr;  // the whole picture is drawn instead, which reports a bad file
   }
-  SDL_Texture* t = ToTexture(renderer, s, smooth);
+  SDL_Texture* t = MakeTexture(s);
   // The part is what gets drawn: its own pixels say whether it hides what is under it.
   const bool opaque = EveryPixelOpaque(s, part.w, part.h);
   SDL_FreeSurface(s);
@@ -260,12 +276,75 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
 void DeviceImpl::DestroyFileTexture(SDL_Texture* texture) {
   auto it = turned_.find(texture);
   if (it != turned_.end()) {
-    for (auto& [key, turn] : it->second.turns) SDL_DestroyTexture(turn.texture);
+    for (auto& [key, turn] : it->second.turns) DestroyTexture(turn.texture);
     if (it->second.source != nullptr) SDL_FreeSurface(it->second.source);
     turned_.erase(it);
   }
   opaque_.erase(texture);
+  DestroyTexture(texture);
+}
+
+SDL_Texture* DeviceImpl::MakeTexture(SDL_Surface* s) {
+  SDL_Texture* t = ToTexture(renderer, s, smooth);
+  if (t != nullptr && fastCopyWanted && surface != nullptr && fastCopyState_ != 0) {
+    if (std::unique_ptr<SpanPicture> span = SpanPicture::From(s)) spans_[t] = std::move(span);
+  }
+  return t;
+}
+
+void DeviceImpl::DestroyTexture(SDL_Texture* texture) {
+  spans_.erase(texture);
   SDL_DestroyTexture(texture);
+}
+
+bool DeviceImpl::DirectTarget(SDL_Rect& clip) {
+  if (surface == nullptr) return false;
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(renderer, &sx, &sy);
+  SDL_Rect view{};
+  SDL_RenderGetViewport(renderer, &view);
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+  clip = {0, 0, surface->w, surface->h};
+  if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) SDL_RenderGetClipRect(renderer, &clip);
+  // What the renderer has queued lands first, so what is drawn here goes over it in order.
+  SDL_RenderFlush(renderer);
+  return true;
+}
+
+bool DeviceImpl::FillUpright(const SDL_Rect& rect, SDL_Color colour) {
+  if (!fastCopyWanted || surface == nullptr || colour.a == 0 || colour.a == 255) return false;
+  if (fastFillState_ < 0) {
+    fastFillState_ = FillBlendedMatchesSoftwareRenderer() ? 1 : 0;
+    if (fastFillState_ == 0) Log::Info("Blended fill unlike this renderer: rectangles are filled by the renderer");
+  }
+  SDL_Rect clip{};
+  if (fastFillState_ == 0 || !DirectTarget(clip) || SDL_LockSurface(surface) != 0) return false;
+  FillBlended(surface, rect, clip, colour);
+  SDL_UnlockSurface(surface);
+  return true;
+}
+
+bool DeviceImpl::CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst) {
+  auto it = spans_.find(texture);
+  if (it == spans_.end() || surface == nullptr) return false;
+  const SpanPicture& span = *it->second;
+  const SDL_Rect whole{0, 0, span.width(), span.height()};
+  const SDL_Rect part = src != nullptr ? *src : whole;
+  if (part.w != dst.w || part.h != dst.h) return false;
+  if (fastCopyState_ < 0) {
+    fastCopyState_ = SpanCopyMatchesSoftwareRenderer() ? 1 : 0;
+    if (fastCopyState_ == 0) {
+      Log::Info("Span copy blends unlike this renderer: pictures are copied by the renderer");
+      spans_.clear();
+      return false;
+    }
+  }
+  SDL_Rect clip{};
+  if (!DirectTarget(clip)) return false;
+  if (SDL_LockSurface(surface) != 0) return false;
+  span.Copy(surface, part, dst.x, dst.y, clip);
+  SDL_UnlockSurface(surface);
+  return true;
 }
 
 SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY,
@@ -277,7 +356,7 @@ SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, dou
   if (set.source == nullptr) {
     SDL_Surface* s = nullptr;
     if (SDL_RWops* rw = SDL_RWFromFile(set.file.string().c_str(), "rb")) {
-      s = set.vector ? IMG_LoadSizedSVG_RW(rw, set.width, set.height) : IMG_Load_RW(rw, 0);
+      s = set.vector ? LoadSvgAt(rw, set.width, set.height) : IMG_Load_RW(rw, 0);
       SDL_RWclose(rw);
     }
     if (s == nullptr) return nullptr;
@@ -328,7 +407,7 @@ SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, dou
       row[x] = pixel;
     }
   }
-  SDL_Texture* t = ToTexture(renderer, out, smooth);
+  SDL_Texture* t = MakeTexture(out);
   SDL_FreeSurface(out);
   if (t == nullptr) return nullptr;
   set.turns[key] = {t, bw, bh, frame};
@@ -415,7 +494,7 @@ const TextEntry* DeviceImpl::Text(const std::string& fontPath, int pixelSize, Fo
     return nullptr;
   }
   TextEntry e;
-  e.texture = ToTexture(renderer, surf, smooth);
+  e.texture = MakeTexture(surf);
   e.width = surf->w;
   e.height = surf->h;
   e.lastUsed = frame;
@@ -431,7 +510,7 @@ void DeviceImpl::EndFrame() {
   ++frame;
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (frame - it->second.lastUsed > kTextFrames) {
-      SDL_DestroyTexture(it->second.texture);
+      DestroyTexture(it->second.texture);
       it = texts_.erase(it);
     } else {
       ++it;
@@ -440,7 +519,7 @@ void DeviceImpl::EndFrame() {
   for (auto& [base, set] : turned_) {
     for (auto it = set.turns.begin(); it != set.turns.end();) {
       if (frame - it->second.lastUsed > kTurnedFrames) {
-        SDL_DestroyTexture(it->second.texture);
+        DestroyTexture(it->second.texture);
         it = set.turns.erase(it);
       } else {
         ++it;

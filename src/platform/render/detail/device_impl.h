@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/core/math.h"
+#include "platform/render/detail/span_copy.h"
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
 
@@ -42,6 +43,7 @@ class DeviceImpl {
   bool headless = true;
   bool smooth = false;  // linear filtering of turned and scaled pictures (hardware renderers)
   bool videoStarted = false;
+  bool fastCopyWanted = false;  // headless: upright copies by SpanPicture (see CopyUpright)
   bool ttfStarted = false;
   bool ttfTried = false;  // TTF_Init was called (on the first font asked for)
   uint64_t frame = 0;
@@ -71,6 +73,14 @@ class DeviceImpl {
   // for pictures it does not know (text).
   SDL_Texture* Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY, int& outW,
                       int& outH);
+  // Copies the part `src` (the whole when null) of `texture` upright and unscaled to `dst`
+  // (same size) with the span copy, when the texture is a picture made here and the span copy
+  // gives the renderer's own pixels; false when the caller is to draw it through the renderer.
+  // No colour or alpha modulation: the caller checks it draws the picture as it is.
+  bool CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst);
+  // Fills `rect` with the translucent `colour` (0 < alpha < 255) by FillBlended where it gives
+  // the renderer's own pixels; false when the caller is to fill it through the renderer.
+  bool FillUpright(const SDL_Rect& rect, SDL_Color colour);
   // White text with alpha, ready for colour modulation; null for empty text or a missing font.
   const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
                         std::string_view text);
@@ -99,6 +109,12 @@ class DeviceImpl {
     std::unordered_map<std::string, TurnedTexture> turns;  // by size, turn step and flips
   };
   void DestroyFileTexture(SDL_Texture* texture);
+  // A texture of the picture `s` (kept as a SpanPicture too when copies may use it).
+  SDL_Texture* MakeTexture(SDL_Surface* s);
+  void DestroyTexture(SDL_Texture* texture);
+  // The clip of a plain headless target (no scale, the whole picture for a viewport) in
+  // `clip`, with what the renderer has queued drawn; false when the target is not plain.
+  bool DirectTarget(SDL_Rect& clip);
   struct RenderTextureEntry {
     std::weak_ptr<RenderTexture> source;
     SDL_Texture* texture = nullptr;
@@ -116,6 +132,9 @@ class DeviceImpl {
   std::unordered_set<std::string> filesShown_;             // SVG files asked for at any size
   std::unordered_map<std::string, std::unordered_set<std::string>> partSizes_;  // SvgPart's first sizes, by file
   std::unordered_map<SDL_Texture*, TurnedSet> turned_;     // by the file texture they turn
+  std::unordered_map<SDL_Texture*, std::unique_ptr<SpanPicture>> spans_;  // pictures for CopyUpright
+  int fastCopyState_ = -1;  // whether the span copy matches the renderer: -1 not checked yet
+  int fastFillState_ = -1;  // the same for FillBlended
   std::unordered_set<SDL_Texture*> opaque_;                // file textures with no see-through pixel
   std::unordered_map<std::string, bool> fileOpaque_;       // by file: was its last picture opaque
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
