@@ -290,6 +290,16 @@ void BM_Physics2DStep_LayerOverBare(benchmark::State& state) {
 }
 
 // A fixed number of steps for all three: long enough for sleeping piles to matter alike.
+// Splitting a gear outline (a ring of teeth around an axle hole, 99 points) into convex pieces:
+// paid for each polygon collider when it is first built, in the first physics step of a level.
+void BM_DecomposeGearOutline(benchmark::State& state) {
+  const std::vector<Vec2> outline = GearOutline();
+  size_t pieces = 0;
+  for (auto _ : state) pieces = vt::DecomposeConvex(outline, 8).pieces.size();
+  state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_DecomposeGearOutline)->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_Physics2DStep_Layer)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics2DStep_BareBox2D)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Physics2DStep_LayerOverBare)->Iterations(3000)->Repetitions(3)->Unit(benchmark::kMicrosecond);
