@@ -179,6 +179,7 @@ void GameController::DestroyLevel() {
   levelObject_.Reset();
   currentLevel.Reset();
   scene().GetOrAddSystem<vt::TemplateSystem>().ReleaseUnused();
+  scene().ReturnFreeMemoryAfterDestroys();
 }
 
 void GameController::NextLevelData() {

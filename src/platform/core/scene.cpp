@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/memory.h"
 
 namespace vt {
 
@@ -198,6 +199,10 @@ void Scene::Frame(float dt) {
   ForEachActive([](Component& c) { c.LateUpdate(); });
   for (SceneSystem* s : SystemsSnapshot()) s->OnRender();
   FlushDestroys();
+  if (returnFreeMemory_) {
+    returnFreeMemory_ = false;
+    ReturnFreeMemory();
+  }
   for (SceneSystem* s : SystemsSnapshot()) s->OnEndFrame();
 }
 

@@ -44,6 +44,9 @@ class Scene {
   void Frame(float dt);
   // Runs only the deferred destroys (the end of a frame), for loaders that replace trees.
   void FlushDestroys();
+  // Once this frame's destroys have run, the heap's free memory goes back to the system (for
+  // a whole level torn down: several megabytes come free at once).
+  void ReturnFreeMemoryAfterDestroys() { returnFreeMemory_ = true; }
 
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -111,6 +114,7 @@ class Scene {
   std::vector<SceneSystem*> systems_;
   double fixedAccumulator_ = 0.0;
   int activeNulls_ = 0;
+  bool returnFreeMemory_ = false;  // see ReturnFreeMemoryAfterDestroys
   uint64_t hierarchyVersion_ = 0;
 };
 
