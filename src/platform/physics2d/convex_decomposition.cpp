@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 namespace vt {
@@ -208,8 +207,11 @@ Triangulation EarClip(const Loop& poly, double eps2, double areaEps) {
     if (Cross3(a, b, c) <= areaEps) return false;
     for (int k = nx(nx(i)); k != pv(i); k = nx(k)) {
       const P& p = at(k);
-      if (same(p, a) || same(p, b) || same(p, c)) continue;
-      if (Cross3(a, b, p) >= 0.0 && Cross3(b, c, p) >= 0.0 && Cross3(c, a, p) >= 0.0) return false;
+      // Inside the triangle (edges included) and not one of its own corners repeated.
+      if (Cross3(a, b, p) >= 0.0 && Cross3(b, c, p) >= 0.0 && Cross3(c, a, p) >= 0.0 && !same(p, a) && !same(p, b) &&
+          !same(p, c)) {
+        return false;
+      }
     }
     return true;
   };
@@ -271,22 +273,37 @@ std::vector<std::vector<int>> MergeConvex(const Loop& poly, std::vector<std::vec
     const P& c = poly[static_cast<size_t>(ring[(k + 1) % n])];
     return Cross3(a, b, c) >= -areaEps;
   };
-  auto key = [](int u, int v) { return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v); };
-  std::unordered_map<uint64_t, size_t> owner;  // directed edge -> piece
-  owner.reserve(pieces.size() * 4);
+  // Directed edge u -> v to the piece it belongs to: each vertex's outgoing edges in a short
+  // list (a vertex starts few triangles), searched by their end.
+  std::vector<std::vector<std::pair<int, size_t>>> owner(poly.size());
+  auto find = [&](int u, int v) -> std::pair<int, size_t>* {
+    for (auto& e : owner[static_cast<size_t>(u)]) {
+      if (e.first == v) return &e;
+    }
+    return nullptr;
+  };
   auto claim = [&](size_t pi, bool on) {
     const auto& ring = pieces[pi];
     for (size_t k = 0; k < ring.size(); ++k) {
-      uint64_t e = key(ring[k], ring[(k + 1) % ring.size()]);
+      const int u = ring[k];
+      const int v = ring[(k + 1) % ring.size()];
+      std::pair<int, size_t>* e = find(u, v);
       if (on) {
-        owner[e] = pi;
-      } else {
-        owner.erase(e);
+        if (e != nullptr) {
+          e->second = pi;
+        } else {
+          owner[static_cast<size_t>(u)].push_back({v, pi});
+        }
+      } else if (e != nullptr) {
+        auto& list = owner[static_cast<size_t>(u)];
+        *e = list.back();
+        list.pop_back();
       }
     }
   };
   for (size_t pi = 0; pi < pieces.size(); ++pi) claim(pi, true);
   std::vector<bool> alive(pieces.size(), true);
+  std::vector<int> ring;  // a merge tried: reused, as most tries fail
   for (size_t xi = 0; xi < pieces.size(); ++xi) {
     bool grown = true;
     while (alive[xi] && grown) {
@@ -295,21 +312,20 @@ std::vector<std::vector<int>> MergeConvex(const Loop& poly, std::vector<std::vec
       for (size_t k = 0; k < x.size(); ++k) {
         int u = x[k];
         int v = x[(k + 1) % x.size()];
-        auto it = owner.find(key(v, u));
-        if (it == owner.end() || it->second == xi) continue;
-        size_t yi = it->second;
+        const std::pair<int, size_t>* across = find(v, u);
+        if (across == nullptr || across->second == xi) continue;
+        size_t yi = across->second;
         const std::vector<int>& y = pieces[yi];
         if (static_cast<int>(x.size() + y.size()) - 2 > maxVertices) continue;
         size_t j = std::find(y.begin(), y.end(), v) - y.begin();  // y[j] = v, y[j+1] = u
-        std::vector<int> ring;
-        ring.reserve(x.size() + y.size() - 2);
+        ring.clear();
         for (size_t s = 0; s < x.size(); ++s) ring.push_back(x[(k + 1 + s) % x.size()]);  // v .. u
         for (size_t s = 2; s < y.size(); ++s) ring.push_back(y[(j + s) % y.size()]);      // after u .. before v
         // Only the two junctions (v at 0, u at x.size()-1) can have turned reflex.
         if (!convexAt(ring, 0) || !convexAt(ring, x.size() - 1)) continue;
         claim(xi, false);
         claim(yi, false);
-        pieces[xi] = std::move(ring);
+        pieces[xi].swap(ring);
         pieces[yi].clear();
         alive[yi] = false;
         claim(xi, true);
