@@ -42,6 +42,12 @@ class RenderDevice {
   // that do not match its aspect (and pointer positions reported in that size). 0, 0 turns it off.
   void SetLogicalSize(int width, int height);
 
+  // A frame's new pictures drawn together: after BeginPictureBatch, pictures not made yet are
+  // only noted (their draws show nothing); FinishPictureBatch rasterises them side by side on a
+  // few threads and answers true when there were any, so the frame is to be drawn again.
+  void BeginPictureBatch();
+  bool FinishPictureBatch();
+
   // Shows the frame drawn since the last Present (window); headless frames stay in memory.
   void Present();
   // The picture drawn so far this frame (or the last presented one, headless).

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/render/render_texture.h"
@@ -30,6 +31,8 @@ constexpr double kTurnSteps = 2.0;
 constexpr size_t kPartSizesAtOnce = 3;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
+// Threads that rasterise a frame's new pictures together, the drawing thread included.
+constexpr unsigned kRasterThreads = 4;
 
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   // Pictures in the target's own pixel format blend without a conversion per pixel (about a
@@ -48,34 +51,10 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   return t;
 }
 
-// True when no pixel of the top-left `width` x `height` of `s` (all of it when zero) lets what
-// is under it show through (alpha 255 everywhere).
-bool EveryPixelOpaque(SDL_Surface* s, int width = 0, int height = 0) {
-  if (s->format->Amask == 0 && s->format->palette == nullptr) return true;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (argb == nullptr) return false;
-  bool opaque = SDL_LockSurface(argb) == 0;
-  if (opaque) {
-    const int w = width > 0 ? std::min(width, argb->w) : argb->w;
-    const int h = height > 0 ? std::min(height, argb->h) : argb->h;
-    for (int y = 0; y < h && opaque; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
-      for (int x = 0; x < w; ++x) {
-        if ((row[x] >> 24) != 0xFFu) {
-          opaque = false;
-          break;
-        }
-      }
-    }
-    SDL_UnlockSurface(argb);
-  }
-  if (argb != s) SDL_FreeSurface(argb);
-  return opaque;
-}
-
 }  // namespace
 
 DeviceImpl::~DeviceImpl() {
+  batch_.reset();  // its stand-ins belong to the renderer
   for (auto& [k, e] : files_) DestroyFileTexture(e.texture);
   for (auto& [k, e] : live_) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
@@ -99,36 +78,79 @@ SDL_Texture* DeviceImpl::SpriteTexture(SpriteLibrary& library, const Sprite& spr
 
 SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w,
                                    int h) {
-  SDL_Surface* s = nullptr;
-  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-  if (rw != nullptr) {
-    s = vector ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
-  }
-  if (s == nullptr) {
-    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be drawn: " + IMG_GetError());
+  PictureJob job;
+  job.key = key;
+  job.file = file;
+  job.vector = vector;
+  job.width = w;
+  job.height = h;
+  return MakePicture(std::move(job));
+}
+
+SDL_Texture* DeviceImpl::MakePicture(PictureJob job) {
+  // Bitmaps are decoded at once: their decoders start on first use, on this thread only.
+  if (batch_ != nullptr && job.vector) {
+    if (SDL_Texture* standIn = batch_->Queue(std::move(job))) return standIn;
     return nullptr;
   }
-  SDL_Texture* t = ToTexture(renderer, s, smooth);
-  const bool opaque = EveryPixelOpaque(s);
-  SDL_FreeSurface(s);
-  fileOpaque_[file.string()] = opaque;
-  if (t != nullptr && opaque) opaque_.insert(t);
+  RasterisePicture(job);
+  return AddPicture(job);
+}
+
+SDL_Texture* DeviceImpl::AddPicture(PictureJob& job) {
+  const std::string file = job.file.string();
+  if (job.part) {
+    // A part that cannot be drawn is drawn whole by the caller, which reports a bad file.
+    SDL_Texture* t = job.pixels != nullptr ? ToTexture(renderer, job.pixels.get(), smooth) : nullptr;
+    if (t == nullptr) return nullptr;
+    // The part is what gets drawn: its own pixels say whether it hides what is under it.
+    fileOpaque_[file] = job.opaque;
+    if (job.opaque) opaque_.insert(t);
+    files_[job.key] = {t, frame};
+    return t;
+  }
+  if (job.pixels == nullptr) {
+    ReportOnce(file, "Sprite file " + file + " cannot be drawn: " + job.error);
+    return nullptr;
+  }
+  SDL_Texture* t = ToTexture(renderer, job.pixels.get(), smooth);
+  fileOpaque_[file] = job.opaque;
+  if (t != nullptr && job.opaque) opaque_.insert(t);
   if (t != nullptr && !smooth) {
     // Where the picture came from, for turning it (see Turned): its pixels are read again only
     // if it is ever drawn turned, so upright pictures cost no second copy.
     TurnedSet& set = turned_[t];
-    set.file = file;
-    set.vector = vector;
-    set.width = w;
-    set.height = h;
+    set.file = job.file;
+    set.vector = job.vector;
+    set.width = job.width;
+    set.height = job.height;
+    // Asked for turned while it was being drawn: its pixels are already here.
+    if (job.keepPixels) set.source = job.store != nullptr ? SDL_DuplicateSurface(job.pixels.get()) : job.pixels.release();
   }
   if (t == nullptr) {
-    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
+    ReportOnce(file, "Sprite file " + file + " cannot be made a texture: " + SDL_GetError());
     return nullptr;
   }
-  files_[key] = {t, frame};
+  files_[job.key] = {t, frame};
   return t;
+}
+
+void DeviceImpl::BeginPictureBatch() {
+  if (batch_ == nullptr && renderer != nullptr) batch_ = std::make_unique<PictureBatch>(renderer);
+}
+
+bool DeviceImpl::FinishPictureBatch() {
+  if (batch_ == nullptr) return false;
+  // Closed first: the stand-ins go with it, and pictures asked for from here are drawn at once.
+  std::unique_ptr<PictureBatch> batch = std::move(batch_);
+  batch->EndStandInDrawing();
+  std::vector<PictureJob>& jobs = batch->jobs();
+  if (jobs.empty()) return false;
+  RasterisePictures(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads));
+  // Kept in the order they were asked for, as one by one (the last picture of a file says
+  // whether the file is known to be see-through).
+  for (PictureJob& job : jobs) AddPicture(job);
+  return true;
 }
 
 SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height,
@@ -147,6 +169,7 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
     it->second.lastUsed = frame;
     return it->second.texture;
   }
+  if (SDL_Texture* waiting = Waiting(key)) return waiting;
   const bool firstOfFile = filesShown_.insert(file.string()).second;
   // A few sizes of one picture may be on screen at once (a backdrop behind the screens and one
   // in the level): each is drawn at once the first time; more sizes than that are animation
@@ -166,26 +189,18 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
   const double scale = std::min(static_cast<double>(width) / native.x, static_cast<double>(height) / native.y);
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string narrowed = NarrowSvgView(text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
+  std::string narrowed = NarrowSvgView(text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
   if (narrowed.empty()) return nullptr;
-  SDL_Surface* s = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromConstMem(narrowed.data(), static_cast<int>(narrowed.size()))) {
-    s = IMG_LoadSizedSVG_RW(rw, part.w, part.h);
-    SDL_RWclose(rw);
-  }
-  if (s == nullptr || s->w < part.w || s->h < part.h) {
-    if (s != nullptr) SDL_FreeSurface(s);
-    return nullptr;  // the whole picture is drawn instead, which reports a bad file
-  }
-  SDL_Texture* t = ToTexture(renderer, s, smooth);
-  // The part is what gets drawn: its own pixels say whether it hides what is under it.
-  const bool opaque = EveryPixelOpaque(s, part.w, part.h);
-  SDL_FreeSurface(s);
-  if (t == nullptr) return nullptr;
-  fileOpaque_[file.string()] = opaque;
-  if (opaque) opaque_.insert(t);
-  files_[key] = {t, frame};
-  return t;
+  PictureJob job;
+  job.key = key;
+  job.file = file;
+  job.text = std::move(narrowed);
+  job.part = true;
+  job.width = part.w;
+  job.height = part.h;
+  job.checkW = part.w;
+  job.checkH = part.h;
+  return MakePicture(std::move(job));
 }
 
 bool DeviceImpl::KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite) {
@@ -228,6 +243,7 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
         it->second.lastUsed = frame;
         return it->second.texture;
       }
+      if (SDL_Texture* waiting = Waiting(key)) return waiting;
       auto seen = exactSeen_.find(key);
       if (firstOfFile || (seen != exactSeen_.end() && seen->second + 1 == frame)) {
         if (seen != exactSeen_.end()) exactSeen_.erase(seen);
@@ -252,6 +268,7 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
     it->second.lastUsed = frame;
     return it->second.texture;
   }
+  if (SDL_Texture* waiting = Waiting(key)) return waiting;
   const int w = std::max(1, static_cast<int>(std::ceil(native.x * scale)));
   const int h = std::max(1, static_cast<int>(std::ceil(native.y * scale)));
   return CacheFile(key, file, true, w, h);
@@ -271,6 +288,10 @@ void DeviceImpl::DestroyFileTexture(SDL_Texture* texture) {
 SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY,
                                 int& outW, int& outH) {
   if (smooth || width <= 0 || height <= 0) return nullptr;
+  if (PictureJob* waiting = batch_ != nullptr ? batch_->JobOf(texture) : nullptr) {
+    waiting->keepPixels = true;  // turned once it is drawn, from the pixels drawn now
+    return nullptr;
+  }
   auto found = turned_.find(texture);
   if (found == turned_.end()) return nullptr;
   TurnedSet& set = found->second;

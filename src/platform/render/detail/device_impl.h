@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/core/math.h"
+#include "platform/render/detail/picture_raster.h"
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
 
@@ -59,7 +60,11 @@ class DeviceImpl {
   SDL_Texture* SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height, const SDL_Rect& part);
   // True when every pixel of `texture` (a sprite picture made here) is fully opaque, so that
   // drawing it unblended hides all that is under it.
-  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
+  // A picture still waiting in a batch counts as opaque: what it may hide is asked for only if
+  // the frame's drawing, done again with it, finds that it hides nothing.
+  bool IsOpaque(SDL_Texture* texture) const {
+    return opaque_.count(texture) > 0 || (batch_ != nullptr && batch_->IsStandIn(texture));
+  }
   // True when the last picture drawn from `sprite`'s file had a pixel that is not fully opaque:
   // no need to draw it again to learn that it hides nothing.
   bool KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite);
@@ -74,6 +79,12 @@ class DeviceImpl {
   // White text with alpha, ready for colour modulation; null for empty text or a missing font.
   const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
                         std::string_view text);
+  // From here on, SVG pictures asked for and not made yet are gathered (each draw gets a stand-in
+  // that shows nothing) instead of being drawn one by one.
+  void BeginPictureBatch();
+  // Rasterises the gathered pictures side by side on a few threads and keeps them as if drawn
+  // when asked for; true when there were any, so the frame is to be drawn again with them.
+  bool FinishPictureBatch();
   // Drops cached textures that were not used for a while.
   void EndFrame();
   // Reports a problem once per key (file, font).
@@ -108,6 +119,14 @@ class DeviceImpl {
   };
   SDL_Texture* FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact);
   SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h);
+  // Queues `job` in the open batch, or else rasterises it now; then AddPicture.
+  SDL_Texture* MakePicture(PictureJob job);
+  // The texture of a rasterised job, kept under its key (null when it failed).
+  SDL_Texture* AddPicture(PictureJob& job);
+  // The stand-in of a picture of `key` waiting in the open batch, else null.
+  SDL_Texture* Waiting(const std::string& key) const {
+    return batch_ != nullptr ? batch_->StandInFor(key) : nullptr;
+  }
   SDL_Texture* LiveTexture(const std::shared_ptr<RenderTexture>& rt);
   TTF_Font* FontAt(const std::string& path, int pixelSize);
 
@@ -118,6 +137,7 @@ class DeviceImpl {
   std::unordered_map<SDL_Texture*, TurnedSet> turned_;     // by the file texture they turn
   std::unordered_set<SDL_Texture*> opaque_;                // file textures with no see-through pixel
   std::unordered_map<std::string, bool> fileOpaque_;       // by file: was its last picture opaque
+  std::unique_ptr<PictureBatch> batch_;                    // open between Begin/FinishPictureBatch
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
