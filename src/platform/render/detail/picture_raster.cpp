@@ -135,13 +135,19 @@ SDL_Texture* PictureBatch::Queue(PictureJob job) {
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (jobs_.empty() && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
     // This pass of the frame is drawn again once its pictures are made: the rest of it goes to
-    // a one-pixel target, where every draw is clipped away at once (a stand-in stretched over
-    // a backdrop would otherwise cost as much as the backdrop).
+    // a one-pixel target with an empty viewport, where every copy is dropped before it is
+    // drawn (a stand-in stretched over a backdrop would otherwise cost as much as the backdrop,
+    // more where it reaches past the screen). Going back to the frame's target restores its
+    // viewport.
     scratch_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1, 1);
     target_ = SDL_GetRenderTarget(renderer_);
     if (scratch_ != nullptr && SDL_SetRenderTarget(renderer_, scratch_) != 0) {
       SDL_DestroyTexture(scratch_);
       scratch_ = nullptr;
+    }
+    if (scratch_ != nullptr) {
+      const SDL_Rect none{0, 0, 0, 0};
+      SDL_RenderSetViewport(renderer_, &none);
     }
   }
   byKey_[job.key] = jobs_.size();
