@@ -31,7 +31,8 @@ constexpr double kTurnSteps = 2.0;
 constexpr size_t kPartSizesAtOnce = 3;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
-// Threads that rasterise a frame's new pictures together, the drawing thread included.
+// Threads that rasterise a frame's new pictures together (the drawing thread makes their
+// textures meanwhile).
 constexpr unsigned kRasterThreads = 4;
 
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
@@ -94,14 +95,26 @@ SDL_Texture* DeviceImpl::MakePicture(PictureJob job) {
     return nullptr;
   }
   RasterisePicture(job);
-  return AddPicture(job);
+  MakeTexture(job);
+  return KeepPicture(job);
 }
 
-SDL_Texture* DeviceImpl::AddPicture(PictureJob& job) {
+void DeviceImpl::MakeTexture(PictureJob& job) {
+  if (job.drawn && job.pixels != nullptr) {
+    job.texture = ToTexture(renderer, job.pixels.get(), smooth);
+    if (job.texture == nullptr) job.error = SDL_GetError();
+  }
+  if (!job.keepPixels) {
+    job.pixels.reset();
+    job.store.reset();
+  }
+}
+
+SDL_Texture* DeviceImpl::KeepPicture(PictureJob& job) {
   const std::string file = job.file.string();
+  SDL_Texture* t = job.texture;
   if (job.part) {
     // A part that cannot be drawn is drawn whole by the caller, which reports a bad file.
-    SDL_Texture* t = job.pixels != nullptr ? ToTexture(renderer, job.pixels.get(), smooth) : nullptr;
     if (t == nullptr) return nullptr;
     // The part is what gets drawn: its own pixels say whether it hides what is under it.
     fileOpaque_[file] = job.opaque;
@@ -109,14 +122,17 @@ SDL_Texture* DeviceImpl::AddPicture(PictureJob& job) {
     files_[job.key] = {t, frame};
     return t;
   }
-  if (job.pixels == nullptr) {
+  if (!job.drawn) {
     ReportOnce(file, "Sprite file " + file + " cannot be drawn: " + job.error);
     return nullptr;
   }
-  SDL_Texture* t = ToTexture(renderer, job.pixels.get(), smooth);
   fileOpaque_[file] = job.opaque;
-  if (t != nullptr && job.opaque) opaque_.insert(t);
-  if (t != nullptr && !smooth) {
+  if (t == nullptr) {
+    ReportOnce(file, "Sprite file " + file + " cannot be made a texture: " + job.error);
+    return nullptr;
+  }
+  if (job.opaque) opaque_.insert(t);
+  if (!smooth) {
     // Where the picture came from, for turning it (see Turned): its pixels are read again only
     // if it is ever drawn turned, so upright pictures cost no second copy.
     TurnedSet& set = turned_[t];
@@ -125,11 +141,9 @@ SDL_Texture* DeviceImpl::AddPicture(PictureJob& job) {
     set.width = job.width;
     set.height = job.height;
     // Asked for turned while it was being drawn: its pixels are already here.
-    if (job.keepPixels) set.source = job.store != nullptr ? SDL_DuplicateSurface(job.pixels.get()) : job.pixels.release();
-  }
-  if (t == nullptr) {
-    ReportOnce(file, "Sprite file " + file + " cannot be made a texture: " + SDL_GetError());
-    return nullptr;
+    if (job.keepPixels && job.pixels != nullptr) {
+      set.source = job.store != nullptr ? SDL_DuplicateSurface(job.pixels.get()) : job.pixels.release();
+    }
   }
   files_[job.key] = {t, frame};
   return t;
@@ -146,10 +160,12 @@ bool DeviceImpl::FinishPictureBatch() {
   batch->EndStandInDrawing();
   std::vector<PictureJob>& jobs = batch->jobs();
   if (jobs.empty()) return false;
-  RasterisePictures(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads));
+  // Textures are made here as the pictures come in, while the others are still being drawn.
+  RasterisePictures(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads),
+                    [this](PictureJob& job) { MakeTexture(job); });
   // Kept in the order they were asked for, as one by one (the last picture of a file says
   // whether the file is known to be see-through).
-  for (PictureJob& job : jobs) AddPicture(job);
+  for (PictureJob& job : jobs) KeepPicture(job);
   return true;
 }
 

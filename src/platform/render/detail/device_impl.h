@@ -119,10 +119,12 @@ class DeviceImpl {
   };
   SDL_Texture* FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact);
   SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h);
-  // Queues `job` in the open batch, or else rasterises it now; then AddPicture.
+  // Queues `job` in the open batch (giving its stand-in), or else rasterises it now and keeps it.
   SDL_Texture* MakePicture(PictureJob job);
-  // The texture of a rasterised job, kept under its key (null when it failed).
-  SDL_Texture* AddPicture(PictureJob& job);
+  // The texture of a rasterised job (its pixels dropped unless kept for turning).
+  void MakeTexture(PictureJob& job);
+  // Files a job's texture under its key, with what is known of the picture; null when it failed.
+  SDL_Texture* KeepPicture(PictureJob& job);
   // The stand-in of a picture of `key` waiting in the open batch, else null.
   SDL_Texture* Waiting(const std::string& key) const {
     return batch_ != nullptr ? batch_->StandInFor(key) : nullptr;

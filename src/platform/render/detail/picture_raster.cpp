@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <numeric>
 #include <system_error>
 #include <thread>
@@ -60,6 +62,7 @@ SurfacePtr ToArgb(SDL_Surface* s, int checkW, int checkH, bool& opaque) {
 void RasterisePicture(PictureJob& job) {
   job.pixels.reset();
   job.store.reset();
+  job.drawn = false;
   job.opaque = false;
   SDL_RWops* rw = job.text.empty() ? SDL_RWFromFile(job.file.string().c_str(), "rb")
                                    : SDL_RWFromConstMem(job.text.data(), static_cast<int>(job.text.size()));
@@ -84,9 +87,10 @@ void RasterisePicture(PictureJob& job) {
   }
   // A view of the rasteriser's own pixels: they stay with it.
   if (job.pixels->pixels == loaded->pixels) job.store = std::move(loaded);
+  job.drawn = true;
 }
 
-void RasterisePictures(std::vector<PictureJob>& jobs, unsigned maxThreads) {
+void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const std::function<void(PictureJob&)>& done) {
   if (jobs.empty()) return;
   // The largest first, so the last to finish is a small one.
   std::vector<size_t> order(jobs.size());
@@ -95,21 +99,42 @@ void RasterisePictures(std::vector<PictureJob>& jobs, unsigned maxThreads) {
     return static_cast<int64_t>(jobs[a].width) * jobs[a].height > static_cast<int64_t>(jobs[b].width) * jobs[b].height;
   });
   std::atomic<size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable finishedOne;
+  std::vector<size_t> finished;  // jobs drawn and not yet handed to `done`, under `mutex`
   auto work = [&] {
-    for (size_t i = next.fetch_add(1); i < order.size(); i = next.fetch_add(1)) RasterisePicture(jobs[order[i]]);
+    for (size_t i = next.fetch_add(1); i < order.size(); i = next.fetch_add(1)) {
+      RasterisePicture(jobs[order[i]]);
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        finished.push_back(order[i]);
+      }
+      finishedOne.notify_one();
+    }
   };
-  const size_t threads = std::clamp<size_t>(std::min<size_t>(maxThreads, jobs.size()), 1, 64);
   std::vector<std::jthread> helpers;
-  helpers.reserve(threads - 1);
-  for (size_t t = 1; t < threads; ++t) {
+  const size_t wanted = std::min<size_t>(threads, jobs.size());
+  helpers.reserve(wanted);
+  for (size_t t = 0; t < wanted; ++t) {
     try {
       helpers.emplace_back(work);
     } catch (const std::system_error&) {
-      break;  // no more threads now: the ones there are (this one at least) do the rest
+      break;  // no more threads now: the ones there are do the rest
     }
   }
-  work();
-  // The helpers join here; every job is done once `next` has passed them all.
+  if (helpers.empty()) work();  // none at all: this thread draws them one by one
+  std::vector<size_t> ready;
+  for (size_t handed = 0; handed < jobs.size();) {
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      finishedOne.wait(lock, [&] { return !finished.empty(); });
+      ready.swap(finished);
+    }
+    for (size_t i : ready) done(jobs[i]);
+    handed += ready.size();
+    ready.clear();
+  }
+  // The helpers have handed over every job; they end and join here.
 }
 
 PictureBatch::~PictureBatch() {

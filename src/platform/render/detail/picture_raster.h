@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -33,19 +34,23 @@ struct PictureJob {
   int checkH = 0;
   bool keepPixels = false;     // the pixels are wanted after the texture is made (turned copies)
 
+  bool drawn = false;          // rasterised: `pixels` hold it (until the texture is made)
   SurfacePtr pixels;           // ARGB8888; null when it failed
   SurfacePtr store;            // what owns `pixels`' memory when it is a view of another surface
   bool opaque = false;         // every pixel of the checked region has alpha 255
   std::string error;           // why it failed (the drawing library's words)
+  SDL_Texture* texture = nullptr;  // made from `pixels` on the drawing thread
 };
 
 // Draws `job` (on any thread for SVG pictures; bitmaps only on the drawing thread, whose image
 // decoders start on first use).
 void RasterisePicture(PictureJob& job);
 
-// Draws every job, on up to `maxThreads` threads counting the caller's, largest pictures first.
-// Each job's result is the same as RasterisePicture alone gives it.
-void RasterisePictures(std::vector<PictureJob>& jobs, unsigned maxThreads);
+// Draws every job on up to `threads` threads besides the caller's, largest pictures first, and
+// calls `done` on the caller's thread for each job as it is finished (so textures can be made
+// while the rest are drawn); every job is done when it returns. Each job's result is the same
+// as RasterisePicture alone gives it.
+void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const std::function<void(PictureJob&)>& done);
 
 // The SVG pictures one frame asks for that are not made yet, gathered to be drawn together. Each
 // is lent a stand-in texture (one clear pixel) until then, so the frame's first pass can go on;
