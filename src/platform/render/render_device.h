@@ -42,9 +42,10 @@ class RenderDevice {
   // that do not match its aspect (and pointer positions reported in that size). 0, 0 turns it off.
   void SetLogicalSize(int width, int height);
 
-  // A frame's new pictures drawn together: after BeginPictureBatch, pictures not made yet are
-  // only noted (their draws show nothing); FinishPictureBatch rasterises them side by side on a
-  // few threads and answers true when there were any, so the frame is to be drawn again.
+  // A frame's new pictures drawn together: after BeginPictureBatch, SVG pictures not made yet
+  // are only noted (their draws show nothing) from the first large one on; FinishPictureBatch
+  // rasterises them side by side on a few threads and answers true when there were any, so the
+  // frame is to be drawn again.
   void BeginPictureBatch();
   bool FinishPictureBatch();
 

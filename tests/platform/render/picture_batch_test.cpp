@@ -79,9 +79,14 @@ class PictureBatchTest : public ::testing::Test {
     ASSERT_TRUE(bitmap.SavePng((dir / "sprites/bitmap.png").string()));
   }
 
-  // Every kind of draw that asks for a new picture.
-  void DrawAll(DrawContext& ctx) {
+  // Every kind of draw that asks for a new picture; with `large`, first one large enough to
+  // start a batch.
+  void DrawAll(DrawContext& ctx, bool large) {
     ctx.Clear(kBackground);
+    // Larger than the screen: only its visible part is drawn.
+    if (large) {
+      ctx.DrawSprite(Sprite("sprites/wide.svg"), Upright({500.0f, 300.0f}, {1200.0f, 2133.0f}), {1.0f, 1.0f, 1.0f, 0.7f});
+    }
     for (int i = 0; i < 6; ++i) {
       ctx.DrawSprite(Sprite("sprites/p" + std::to_string(i) + ".svg"),
                      Upright({100.0f + 90.0f * i, 1100.0f}, {180.0f + 20.0f * i, 120.0f + 13.0f * i}), Color::White());
@@ -92,10 +97,8 @@ class PictureBatchTest : public ::testing::Test {
     // Turned: the turned copy is made from the picture's pixels.
     ctx.DrawSprite(Sprite("sprites/p2.svg"), Turned({300.0f, 650.0f}, {240.0f, 160.0f}, 33.0f), Color::White());
     ctx.DrawSprite(Sprite("sprites/p3.svg"), Turned({560.0f, 650.0f}, {150.0f, 100.0f}, -120.0f), Color::White());
-    // Larger than the screen: only its visible part is drawn.
-    ctx.DrawSprite(Sprite("sprites/wide.svg"), Upright({500.0f, 300.0f}, {1200.0f, 2133.0f}), {1.0f, 1.0f, 1.0f, 0.7f});
     // Part of the picture stretched (texture coordinates), through textured triangles.
-    ctx.DrawSprite(Sprite("sprites/p4.svg"), Upright({200.0f, 300.0f}, {220.0f, 220.0f}), Color::White(), {0.25f, 0.1f},
+    ctx.DrawSprite(Sprite("sprites/p4.svg"), Upright({200.0f, 300.0f}, {110.0f, 110.0f}), Color::White(), {0.25f, 0.1f},
                    {0.75f, 0.9f});
     ctx.DrawSprite(Sprite("sprites/bitmap.png"), Upright({600.0f, 450.0f}, {64.0f, 32.0f}), Color::White());
     ctx.DrawSprite(Sprite("sprites/missing.svg"), Upright({360.0f, 500.0f}, {100.0f, 100.0f}), Color::White());
@@ -104,7 +107,13 @@ class PictureBatchTest : public ::testing::Test {
   test::TempDir dir;
 };
 
-TEST_F(PictureBatchTest, PicturesMadeTogetherDrawTheFramePicturesMadeOneByOneDraw) {
+// With a large new picture the frame's pictures are made together and the frame drawn again;
+// with only small ones they are made at once, in the one drawing. Either way the frame is the
+// one drawn with every picture made one by one.
+class PictureBatchKindTest : public PictureBatchTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PictureBatchKindTest, PicturesMadeTogetherDrawTheFramePicturesMadeOneByOneDraw) {
+  const bool large = GetParam();
   SpriteLibrary sprites(dir.path());
   SpriteLibrary spritesAlone(dir.path());
   std::shared_ptr<RenderDevice> alone = RenderDevice::Create({});
@@ -113,18 +122,18 @@ TEST_F(PictureBatchTest, PicturesMadeTogetherDrawTheFramePicturesMadeOneByOneDra
   ASSERT_NE(together, nullptr);
   {
     DrawContext ctx(*alone, spritesAlone, "");
-    DrawAll(ctx);
+    DrawAll(ctx, large);
   }
   LogCapture log;
   together->BeginPictureBatch();
   {
     DrawContext ctx(*together, sprites, "");
-    DrawAll(ctx);
+    DrawAll(ctx, large);
   }
-  ASSERT_TRUE(together->FinishPictureBatch()) << "the frame had new pictures";
-  {
+  ASSERT_EQ(together->FinishPictureBatch(), large) << "the frame is drawn again only after a large new picture";
+  if (large) {
     DrawContext ctx(*together, sprites, "");
-    DrawAll(ctx);
+    DrawAll(ctx, large);
   }
   EXPECT_TRUE(SamePixels(together->Capture(), alone->Capture()));
   EXPECT_EQ(log.Count("sprites/missing.svg"), 1);  // reported once, as when drawn alone
@@ -133,11 +142,16 @@ TEST_F(PictureBatchTest, PicturesMadeTogetherDrawTheFramePicturesMadeOneByOneDra
   together->BeginPictureBatch();
   {
     DrawContext ctx(*together, sprites, "");
-    DrawAll(ctx);
+    DrawAll(ctx, large);
   }
   EXPECT_FALSE(together->FinishPictureBatch());
   EXPECT_TRUE(SamePixels(together->Capture(), alone->Capture()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Frames, PictureBatchKindTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "WithALargePicture" : "WithSmallPicturesOnly";
+                         });
 
 TEST_F(PictureBatchTest, APictureStillBeingMadeCountsAsHidingTheScreenUntilItsPixelsSayOtherwise) {
   // A full-screen picture with see-through pixels: the first pass may take it for a cover, the
@@ -175,6 +189,9 @@ TEST_F(PictureBatchTest, ASceneFirstFrameIsTheFrameDrawnWithEveryPictureMade) {
   Camera& c = cam.AddComponent<Camera>();
   c.orthographicSize = 6.4f;
   c.backgroundColor = kBackground;
+  GameObject& wide = scene.CreateObject("Backdrop");
+  wide.transform().SetLocalScale({12.0f, 12.0f, 1.0f});  // 1080 x 1920 pixels, past every edge
+  wide.AddComponent<SpriteRenderer>().sprite = Sprite("sprites/wide.svg");
   for (int i = 0; i < 6; ++i) {
     GameObject& go = scene.CreateObject("Sprite");
     go.transform().SetPosition({-2.5f + i, 1.5f - 0.6f * i, 0.0f});
@@ -187,7 +204,7 @@ TEST_F(PictureBatchTest, ASceneFirstFrameIsTheFrameDrawnWithEveryPictureMade) {
   scene.Frame(1.0f / 60.0f);
   EXPECT_TRUE(SamePixels(first, device->Capture()));
   EXPECT_EQ(firstCalls, rs.lastDrawCalls());
-  EXPECT_EQ(firstCalls, 7);  // the clear and six sprites, counted once
+  EXPECT_EQ(firstCalls, 8);  // the clear and seven sprites, counted once
 }
 
 }  // namespace

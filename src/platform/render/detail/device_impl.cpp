@@ -31,6 +31,9 @@ constexpr double kTurnSteps = 2.0;
 constexpr size_t kPartSizesAtOnce = 3;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
+// Pictures of this many pixels or more (about a 360-pixel square: several milliseconds to
+// rasterise, more than drawing the frame again) start a batch of a frame's new pictures.
+constexpr int64_t kBatchPixels = 128 * 1024;
 // Threads that rasterise a frame's new pictures together (the drawing thread makes their
 // textures meanwhile).
 constexpr unsigned kRasterThreads = 4;
@@ -89,10 +92,13 @@ SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem
 }
 
 SDL_Texture* DeviceImpl::MakePicture(PictureJob job) {
-  // Bitmaps are decoded at once: their decoders start on first use, on this thread only.
-  if (batch_ != nullptr && job.vector) {
-    if (SDL_Texture* standIn = batch_->Queue(std::move(job))) return standIn;
-    return nullptr;
+  // A frame is drawn a second time once it has queued a picture, so small pictures (quick to
+  // draw at once) are queued only when a large one already is: a frame with one new icon is not
+  // drawn twice for it. Bitmaps are decoded at once: their decoders start on first use, on this
+  // thread only.
+  const bool large = static_cast<int64_t>(job.width) * job.height >= kBatchPixels;
+  if (batch_ != nullptr && job.vector && (large || !batch_->jobs().empty())) {
+    if (SDL_Texture* standIn = batch_->Queue(job)) return standIn;
   }
   RasterisePicture(job);
   MakeTexture(job);

@@ -80,7 +80,7 @@ class DeviceImpl {
   const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
                         std::string_view text);
   // From here on, SVG pictures asked for and not made yet are gathered (each draw gets a stand-in
-  // that shows nothing) instead of being drawn one by one.
+  // that shows nothing) instead of being drawn one by one, from the first large one on.
   void BeginPictureBatch();
   // Rasterises the gathered pictures side by side on a few threads and keeps them as if drawn
   // when asked for; true when there were any, so the frame is to be drawn again with them.

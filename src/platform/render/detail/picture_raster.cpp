@@ -152,7 +152,7 @@ SDL_Texture* PictureBatch::StandInFor(const std::string& key) const {
   return it != byKey_.end() ? standIns_[it->second] : nullptr;
 }
 
-SDL_Texture* PictureBatch::Queue(PictureJob job) {
+SDL_Texture* PictureBatch::Queue(PictureJob& job) {
   SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
   if (t == nullptr) return nullptr;
   const uint32_t clear = 0;

@@ -64,8 +64,9 @@ class PictureBatch {
 
   // The stand-in for the job of `key` when it is already queued, else null.
   SDL_Texture* StandInFor(const std::string& key) const;
-  // Queues `job` and returns its stand-in (null when none can be made: then nothing is queued).
-  SDL_Texture* Queue(PictureJob job);
+  // Queues `job` (moved from) and returns its stand-in; null when none can be made, and then
+  // `job` is left as it was.
+  SDL_Texture* Queue(PictureJob& job);
   // The queued job a stand-in stands for, or null for any other texture.
   PictureJob* JobOf(SDL_Texture* texture);
   bool IsStandIn(SDL_Texture* texture) const { return byStandIn_.count(texture) > 0; }
