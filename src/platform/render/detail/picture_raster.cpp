@@ -112,6 +112,10 @@ void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const st
       finishedOne.notify_one();
     }
   };
+  // The pixel formats every job's surfaces share, made here before any helper starts: the
+  // drawing library then only finds them in its list and counts them, and does not free one a
+  // job is still reading when another job's surface lets go of it.
+  SDL_PixelFormat* formats[] = {SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888), SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
   std::vector<std::jthread> helpers;
   const size_t wanted = std::min<size_t>(threads, jobs.size());
   helpers.reserve(wanted);
@@ -134,7 +138,10 @@ void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const st
     handed += ready.size();
     ready.clear();
   }
-  // The helpers have handed over every job; they end and join here.
+  for (std::jthread& helper : helpers) helper.join();  // each has handed over its last job
+  for (SDL_PixelFormat* f : formats) {
+    if (f != nullptr) SDL_FreeFormat(f);
+  }
 }
 
 PictureBatch::~PictureBatch() {
