@@ -151,7 +151,11 @@ PictureBatch::~PictureBatch() {
 }
 
 void PictureBatch::EndStandInDrawing() {
-  if (scratch_ != nullptr && SDL_GetRenderTarget(renderer_) == scratch_) SDL_SetRenderTarget(renderer_, target_);
+  if (scratch_ == nullptr || SDL_GetRenderTarget(renderer_) != scratch_) return;
+  // The target comes back with its viewport and the clip it had when it was left; the pass's
+  // clips ended with the pass.
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 SDL_Texture* PictureBatch::StandInFor(const std::string& key) const {
