@@ -156,7 +156,9 @@ SDL_Texture* DeviceImpl::KeepPicture(PictureJob& job) {
 }
 
 void DeviceImpl::BeginPictureBatch() {
-  if (batch_ == nullptr && renderer != nullptr) batch_ = std::make_unique<PictureBatch>(renderer);
+  if (batch_ == nullptr && renderer != nullptr) {
+    batch_ = std::make_unique<PictureBatch>(renderer, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads));
+  }
 }
 
 bool DeviceImpl::FinishPictureBatch() {
@@ -164,14 +166,12 @@ bool DeviceImpl::FinishPictureBatch() {
   // Closed first: the stand-ins go with it, and pictures asked for from here are drawn at once.
   std::unique_ptr<PictureBatch> batch = std::move(batch_);
   batch->EndStandInDrawing();
-  std::vector<PictureJob>& jobs = batch->jobs();
-  if (jobs.empty()) return false;
+  if (batch->jobs().empty()) return false;
   // Textures are made here as the pictures come in, while the others are still being drawn.
-  RasterisePictures(jobs, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads),
-                    [this](PictureJob& job) { MakeTexture(job); });
+  batch->Finish([this](PictureJob& job) { MakeTexture(job); });
   // Kept in the order they were asked for, as one by one (the last picture of a file says
   // whether the file is known to be see-through).
-  for (PictureJob& job : jobs) KeepPicture(job);
+  for (PictureJob& job : batch->jobs()) KeepPicture(job);
   return true;
 }
 

@@ -3,13 +3,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <numeric>
 #include <system_error>
-#include <thread>
 
 namespace vt::detail {
 
@@ -90,61 +85,93 @@ void RasterisePicture(PictureJob& job) {
   job.drawn = true;
 }
 
-void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const std::function<void(PictureJob&)>& done) {
-  if (jobs.empty()) return;
-  // The largest first, so the last to finish is a small one.
-  std::vector<size_t> order(jobs.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-    return static_cast<int64_t>(jobs[a].width) * jobs[a].height > static_cast<int64_t>(jobs[b].width) * jobs[b].height;
-  });
-  std::atomic<size_t> next{0};
-  std::mutex mutex;
-  std::condition_variable finishedOne;
-  std::vector<size_t> finished;  // jobs drawn and not yet handed to `done`, under `mutex`
-  auto work = [&] {
-    for (size_t i = next.fetch_add(1); i < order.size(); i = next.fetch_add(1)) {
-      RasterisePicture(jobs[order[i]]);
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        finished.push_back(order[i]);
-      }
-      finishedOne.notify_one();
-    }
-  };
-  // The pixel formats every job's surfaces share, made here before any helper starts: the
+RasterPool::RasterPool(unsigned threads) : wanted_(threads) {
+  // The pixel formats every job's surfaces share, made here before any thread starts: the
   // drawing library then only finds them in its list and counts them, and does not free one a
   // job is still reading when another job's surface lets go of it.
-  SDL_PixelFormat* formats[] = {SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888), SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)};
-  std::vector<std::jthread> helpers;
-  const size_t wanted = std::min<size_t>(threads, jobs.size());
-  helpers.reserve(wanted);
-  for (size_t t = 0; t < wanted; ++t) {
-    try {
-      helpers.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;  // no more threads now: the ones there are do the rest
-    }
-  }
-  if (helpers.empty()) work();  // none at all: this thread draws them one by one
-  std::vector<size_t> ready;
-  for (size_t handed = 0; handed < jobs.size();) {
-    {
-      std::unique_lock<std::mutex> lock(mutex);
-      finishedOne.wait(lock, [&] { return !finished.empty(); });
-      ready.swap(finished);
-    }
-    for (size_t i : ready) done(jobs[i]);
-    handed += ready.size();
-    ready.clear();
-  }
-  for (std::jthread& helper : helpers) helper.join();  // each has handed over its last job
-  for (SDL_PixelFormat* f : formats) {
+  formats_[0] = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888);
+  formats_[1] = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888);
+}
+
+RasterPool::~RasterPool() {
+  Close();
+  for (SDL_PixelFormat* f : formats_) {
     if (f != nullptr) SDL_FreeFormat(f);
   }
 }
 
+void RasterPool::Add(PictureJob& job) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++added_;
+    waiting_.push_back(&job);
+  }
+  // Threads start with the first jobs, up to `wanted_`.
+  if (threads_.size() < wanted_) {
+    try {
+      threads_.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      wanted_ = static_cast<unsigned>(threads_.size());  // no more threads now
+    }
+  }
+  if (threads_.empty()) {
+    // None at all: drawn here and now, one by one.
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_.pop_back();
+    RasterisePicture(job);
+    finished_.push_back(&job);
+    return;
+  }
+  wake_.notify_one();
+}
+
+void RasterPool::Work() {
+  for (;;) {
+    PictureJob* job = nullptr;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return closing_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      job = waiting_.front();
+      waiting_.pop_front();
+    }
+    RasterisePicture(*job);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_.push_back(job);
+    }
+    finishedOne_.notify_one();
+  }
+}
+
+void RasterPool::Finish(const std::function<void(PictureJob&)>& done) {
+  std::vector<PictureJob*> ready;
+  for (size_t handed = 0;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      if (handed == added_) break;
+      finishedOne_.wait(lock, [this] { return !finished_.empty(); });
+      ready.swap(finished_);
+    }
+    for (PictureJob* job : ready) done(*job);
+    handed += ready.size();
+    ready.clear();
+  }
+  Close();
+}
+
+void RasterPool::Close() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : threads_) t.join();
+  threads_.clear();
+}
+
 PictureBatch::~PictureBatch() {
+  pool_.reset();  // its threads may still hold jobs
   EndStandInDrawing();
   for (SDL_Texture* t : standIns_) SDL_DestroyTexture(t);
   if (scratch_ != nullptr) SDL_DestroyTexture(scratch_);
@@ -190,7 +217,13 @@ SDL_Texture* PictureBatch::Queue(PictureJob& job) {
   byStandIn_[t] = jobs_.size();
   jobs_.push_back(std::move(job));
   standIns_.push_back(t);
+  if (pool_ == nullptr) pool_ = std::make_unique<RasterPool>(threads_);
+  pool_->Add(jobs_.back());
   return t;
+}
+
+void PictureBatch::Finish(const std::function<void(PictureJob&)>& done) {
+  if (pool_ != nullptr) pool_->Finish(done);
 }
 
 PictureJob* PictureBatch::JobOf(SDL_Texture* texture) {

@@ -7,10 +7,14 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -46,18 +50,47 @@ struct PictureJob {
 // decoders start on first use).
 void RasterisePicture(PictureJob& job);
 
-// Draws every job on up to `threads` threads besides the caller's, largest pictures first, and
-// calls `done` on the caller's thread for each job as it is finished (so textures can be made
-// while the rest are drawn); every job is done when it returns. Each job's result is the same
-// as RasterisePicture alone gives it.
-void RasterisePictures(std::vector<PictureJob>& jobs, unsigned threads, const std::function<void(PictureJob&)>& done);
+// Rasterises jobs on a few threads of its own from the moment each is handed in, and hands them
+// back, finished, on the thread that handed them in (where their textures are made). A job is
+// only read and written by one thread at a time: its thread until it is finished, the caller
+// after; the caller may still set `keepPixels` meanwhile, which the threads never read.
+class RasterPool {
+ public:
+  explicit RasterPool(unsigned threads);
+  ~RasterPool();  // ends the threads once they finish the jobs they hold
+  RasterPool(const RasterPool&) = delete;
+  RasterPool& operator=(const RasterPool&) = delete;
 
-// The SVG pictures one frame asks for that are not made yet, gathered to be drawn together. Each
-// is lent a stand-in texture (one clear pixel) until then, so the frame's first pass can go on;
-// from the first stand-in on, that pass draws on a one-pixel target, since it is drawn again.
+  // Starts `job` as soon as a thread is free (at once, on this thread, when none can start).
+  // The job must stay where it is until it is handed back.
+  void Add(PictureJob& job);
+  // Calls `done` on each job added as it is finished, until every one is.
+  void Finish(const std::function<void(PictureJob&)>& done);
+
+ private:
+  void Work();
+  void Close();
+
+  unsigned wanted_;
+  SDL_PixelFormat* formats_[2] = {nullptr, nullptr};
+  std::mutex mutex_;
+  std::condition_variable wake_;         // a job to draw, or closing
+  std::condition_variable finishedOne_;  // a job in `finished_`
+  std::deque<PictureJob*> waiting_;      // under `mutex_`, as are the two below
+  std::vector<PictureJob*> finished_;
+  bool closing_ = false;
+  size_t added_ = 0;
+  std::vector<std::thread> threads_;
+};
+
+// The SVG pictures one frame asks for that are not made yet, drawn together on a few threads
+// from the moment each is asked for. Each is lent a stand-in texture (one clear pixel) until
+// then, so the frame's first pass can go on; from the first stand-in on, that pass draws on a
+// one-pixel target, since it is drawn again.
 class PictureBatch {
  public:
-  explicit PictureBatch(SDL_Renderer* renderer) : renderer_(renderer) {}
+  // `threads`: how many rasterise its pictures, besides the drawing thread.
+  PictureBatch(SDL_Renderer* renderer, unsigned threads) : renderer_(renderer), threads_(threads) {}
   ~PictureBatch();
   PictureBatch(const PictureBatch&) = delete;
   PictureBatch& operator=(const PictureBatch&) = delete;
@@ -72,16 +105,21 @@ class PictureBatch {
   bool IsStandIn(SDL_Texture* texture) const { return byStandIn_.count(texture) > 0; }
   // Points the renderer back at the target the frame is drawn on.
   void EndStandInDrawing();
-  std::vector<PictureJob>& jobs() { return jobs_; }
+  std::deque<PictureJob>& jobs() { return jobs_; }
+  // Hands every job in on being drawn, as each is finished, to `done`; the jobs are drawn from
+  // the moment they are queued.
+  void Finish(const std::function<void(PictureJob&)>& done);
 
  private:
   SDL_Renderer* renderer_;
   SDL_Texture* scratch_ = nullptr;  // one-pixel target drawn on once the first stand-in is lent
   SDL_Texture* target_ = nullptr;   // the target before it
-  std::vector<PictureJob> jobs_;
+  unsigned threads_;
+  std::deque<PictureJob> jobs_;         // stays put while its pictures are drawn
   std::vector<SDL_Texture*> standIns_;  // parallel to jobs_
   std::unordered_map<std::string, size_t> byKey_;
   std::unordered_map<SDL_Texture*, size_t> byStandIn_;
+  std::unique_ptr<RasterPool> pool_;    // started with the first job; ends before the jobs go
 };
 
 }  // namespace vt::detail
