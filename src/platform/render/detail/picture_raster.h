@@ -57,7 +57,7 @@ void RasterisePicture(PictureJob& job);
 class RasterPool {
  public:
   explicit RasterPool(unsigned threads);
-  ~RasterPool();  // ends the threads once they finish the jobs they hold
+  ~RasterPool();  // draws the jobs still waiting, then ends its threads
   RasterPool(const RasterPool&) = delete;
   RasterPool& operator=(const RasterPool&) = delete;
 
