@@ -11,6 +11,10 @@ namespace vt {
 RenderDevice::RenderDevice() : impl_(std::make_unique<detail::DeviceImpl>()) {}
 RenderDevice::~RenderDevice() = default;
 
+void RenderDevice::BeginPictureBatch() { impl_->BeginPictureBatch(); }
+
+bool RenderDevice::FinishPictureBatch() { return impl_->FinishPictureBatch(); }
+
 std::shared_ptr<RenderDevice> RenderDevice::Create(const RenderDeviceDef& def) {
   if (def.width <= 0 || def.height <= 0) {
     Log::Error("Render device not created: size " + std::to_string(def.width) + " x " + std::to_string(def.height) +

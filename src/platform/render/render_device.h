@@ -45,6 +45,13 @@ class RenderDevice {
   // that do not match its aspect (and pointer positions reported in that size). 0, 0 turns it off.
   void SetLogicalSize(int width, int height);
 
+  // A frame's new pictures drawn together: after BeginPictureBatch, SVG pictures not made yet
+  // are only noted (their draws show nothing) from the first large one on; FinishPictureBatch
+  // rasterises them side by side on a few threads and answers true when there were any, so the
+  // frame is to be drawn again.
+  void BeginPictureBatch();
+  bool FinishPictureBatch();
+
   // Shows the frame drawn since the last Present (window); headless frames stay in memory.
   void Present();
   // The picture drawn so far this frame (or the last presented one, headless).

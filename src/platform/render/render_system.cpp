@@ -144,6 +144,21 @@ void RenderSystem::OnRender() {
 
 bool RenderSystem::RenderFrame() {
   if (device_ == nullptr) return false;
+  // The pictures a frame shows for the first time are gathered while it is drawn, rasterised
+  // together on a few threads, and the frame drawn again with them: a first frame costs the
+  // largest of its pictures rather than all of them one after the other.
+  device_->BeginPictureBatch();
+  DrawScene();
+  if (device_->FinishPictureBatch()) DrawScene();
+  if (!capturePath_.empty()) {
+    if (!device_->SavePng(capturePath_)) ++failedCaptures_;
+    capturePath_.clear();
+  }
+  device_->Present();
+  return true;
+}
+
+void RenderSystem::DrawScene() {
   DrawContext ctx(*device_, sprites_, settings_.fontPath);
   Camera* camera = mainCamera();
   ctx.Clear(camera != nullptr ? camera->backgroundColor : Color::Black());
@@ -191,12 +206,6 @@ bool RenderSystem::RenderFrame() {
   for (RenderOverlay* o : overlays) o->DrawOverlay(ctx);
 
   lastDrawCalls_ = ctx.drawCalls();
-  if (!capturePath_.empty()) {
-    if (!device_->SavePng(capturePath_)) ++failedCaptures_;
-    capturePath_.clear();
-  }
-  device_->Present();
-  return true;
 }
 
 }  // namespace vt

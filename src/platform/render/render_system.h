@@ -108,6 +108,9 @@ class RenderSystem : public SceneSystem {
   void RemoveOverlay(RenderOverlay& overlay);
 
  private:
+  // The renderers and overlays drawn once onto the cleared device.
+  void DrawScene();
+
   Scene& scene_;
   std::shared_ptr<RenderDevice> device_;
   RenderSettings settings_;

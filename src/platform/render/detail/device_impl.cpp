@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <thread>
 
 #include "platform/core/log.h"
 #include "platform/render/render_texture.h"
@@ -30,6 +31,12 @@ constexpr double kTurnSteps = 2.0;
 constexpr size_t kPartSizesAtOnce = 3;
 // Largest side of a picture drawn from an SVG file, pixels.
 constexpr int kMaxSvgSide = 4096;
+// Pictures of this many pixels or more (about a 360-pixel square: several milliseconds to
+// rasterise, more than drawing the frame again) start a batch of a frame's new pictures.
+constexpr int64_t kBatchPixels = 128 * 1024;
+// Threads that rasterise a frame's new pictures together (the drawing thread makes their
+// textures meanwhile).
+constexpr unsigned kRasterThreads = 4;
 
 SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   // Pictures in the target's own pixel format blend without a conversion per pixel (about a
@@ -48,50 +55,10 @@ SDL_Texture* ToTexture(SDL_Renderer* renderer, SDL_Surface* s, bool smooth) {
   return t;
 }
 
-// True when no pixel of the top-left `width` x `height` of `s` (all of it when zero) lets what
-// is under it show through (alpha 255 everywhere).
-bool EveryPixelOpaque(SDL_Surface* s, int width = 0, int height = 0) {
-  if (s->format->Amask == 0 && s->format->palette == nullptr) return true;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-  if (argb == nullptr) return false;
-  bool opaque = SDL_LockSurface(argb) == 0;
-  if (opaque) {
-    const int w = width > 0 ? std::min(width, argb->w) : argb->w;
-    const int h = height > 0 ? std::min(height, argb->h) : argb->h;
-    for (int y = 0; y < h && opaque; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch);
-      for (int x = 0; x < w; ++x) {
-        if ((row[x] >> 24) != 0xFFu) {
-          opaque = false;
-          break;
-        }
-      }
-    }
-    SDL_UnlockSurface(argb);
-  }
-  if (argb != s) SDL_FreeSurface(argb);
-  return opaque;
-}
-
-// An SVG picture drawn to fit `w` x `h` pixels. SDL_image sizes its picture by rounding the
-// scaled size up in single precision, so 100 units at 1.2 come out 121 pixels, not 120: such a
-// last column or row holds next to nothing and is cut off, so the picture is the size asked for
-// and is later copied texel for pixel rather than scaled down by one.
-SDL_Surface* LoadSvgAt(SDL_RWops* rw, int w, int h) {
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  if (s == nullptr || (s->w != w + 1 && s->h != h + 1) || s->w > w + 1 || s->h > h + 1) return s;
-  SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, std::min(s->w, w), std::min(s->h, h), 32,
-                                                    SDL_PIXELFORMAT_ARGB8888);
-  if (cut == nullptr) return s;
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  SDL_BlitSurface(s, nullptr, cut, nullptr);
-  SDL_FreeSurface(s);
-  return cut;
-}
-
 }  // namespace
 
 DeviceImpl::~DeviceImpl() {
+  batch_.reset();  // its stand-ins belong to the renderer
   for (auto& [k, e] : files_) DestroyFileTexture(e.texture);
   for (auto& [k, e] : live_) SDL_DestroyTexture(e.texture);
   for (auto& [k, e] : texts_) DestroyTexture(e.texture);
@@ -115,36 +82,97 @@ SDL_Texture* DeviceImpl::SpriteTexture(SpriteLibrary& library, const Sprite& spr
 
 SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w,
                                    int h) {
-  SDL_Surface* s = nullptr;
-  SDL_RWops* rw = SDL_RWFromFile(file.string().c_str(), "rb");
-  if (rw != nullptr) {
-    s = vector ? LoadSvgAt(rw, w, h) : IMG_Load_RW(rw, 0);
-    SDL_RWclose(rw);
+  PictureJob job;
+  job.key = key;
+  job.file = file;
+  job.vector = vector;
+  job.width = w;
+  job.height = h;
+  return MakePicture(std::move(job));
+}
+
+SDL_Texture* DeviceImpl::MakePicture(PictureJob job) {
+  // A frame is drawn a second time once it has queued a picture, so small pictures (quick to
+  // draw at once) are queued only when a large one already is: a frame with one new icon is not
+  // drawn twice for it. Bitmaps are decoded at once: their decoders start on first use, on this
+  // thread only.
+  const bool large = static_cast<int64_t>(job.width) * job.height >= kBatchPixels;
+  if (batch_ != nullptr && job.vector && (large || !batch_->jobs().empty())) {
+    if (SDL_Texture* standIn = batch_->Queue(job)) return standIn;
   }
-  if (s == nullptr) {
-    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be drawn: " + IMG_GetError());
+  RasterisePicture(job);
+  MakeTexture(job);
+  return KeepPicture(job);
+}
+
+void DeviceImpl::MakeTexture(PictureJob& job) {
+  if (job.drawn && job.pixels != nullptr) {
+    job.texture = NewTexture(job.pixels.get());
+    if (job.texture == nullptr) job.error = SDL_GetError();
+  }
+  if (!job.keepPixels) {
+    job.pixels.reset();
+    job.store.reset();
+  }
+}
+
+SDL_Texture* DeviceImpl::KeepPicture(PictureJob& job) {
+  const std::string file = job.file.string();
+  SDL_Texture* t = job.texture;
+  if (job.part) {
+    // A part that cannot be drawn is drawn whole by the caller, which reports a bad file.
+    if (t == nullptr) return nullptr;
+    // The part is what gets drawn: its own pixels say whether it hides what is under it.
+    fileOpaque_[file] = job.opaque;
+    if (job.opaque) opaque_.insert(t);
+    files_[job.key] = {t, frame};
+    return t;
+  }
+  if (!job.drawn) {
+    ReportOnce(file, "Sprite file " + file + " cannot be drawn: " + job.error);
     return nullptr;
   }
-  SDL_Texture* t = MakeTexture(s);
-  const bool opaque = EveryPixelOpaque(s);
-  SDL_FreeSurface(s);
-  fileOpaque_[file.string()] = opaque;
-  if (t != nullptr && opaque) opaque_.insert(t);
-  if (t != nullptr && !smooth) {
+  fileOpaque_[file] = job.opaque;
+  if (t == nullptr) {
+    ReportOnce(file, "Sprite file " + file + " cannot be made a texture: " + job.error);
+    return nullptr;
+  }
+  if (job.opaque) opaque_.insert(t);
+  if (!smooth) {
     // Where the picture came from, for turning it (see Turned): its pixels are read again only
     // if it is ever drawn turned, so upright pictures cost no second copy.
     TurnedSet& set = turned_[t];
-    set.file = file;
-    set.vector = vector;
-    set.width = w;
-    set.height = h;
+    set.file = job.file;
+    set.vector = job.vector;
+    set.width = job.width;
+    set.height = job.height;
+    // Asked for turned while it was being drawn: its pixels are already here.
+    if (job.keepPixels && job.pixels != nullptr) {
+      set.source = job.store != nullptr ? SDL_DuplicateSurface(job.pixels.get()) : job.pixels.release();
+    }
   }
-  if (t == nullptr) {
-    ReportOnce(file.string(), "Sprite file " + file.string() + " cannot be made a texture: " + SDL_GetError());
-    return nullptr;
-  }
-  files_[key] = {t, frame};
+  files_[job.key] = {t, frame};
   return t;
+}
+
+void DeviceImpl::BeginPictureBatch() {
+  if (batch_ == nullptr && renderer != nullptr) {
+    batch_ = std::make_unique<PictureBatch>(renderer, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads));
+  }
+}
+
+bool DeviceImpl::FinishPictureBatch() {
+  if (batch_ == nullptr) return false;
+  // Closed first: the stand-ins go with it, and pictures asked for from here are drawn at once.
+  std::unique_ptr<PictureBatch> batch = std::move(batch_);
+  batch->EndStandInDrawing();
+  if (batch->jobs().empty()) return false;
+  // Textures are made here as the pictures come in, while the others are still being drawn.
+  batch->Finish([this](PictureJob& job) { MakeTexture(job); });
+  // Kept in the order they were asked for, as one by one (the last picture of a file says
+  // whether the file is known to be see-through).
+  for (PictureJob& job : batch->jobs()) KeepPicture(job);
+  return true;
 }
 
 SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height,
@@ -163,6 +191,7 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
     it->second.lastUsed = frame;
     return it->second.texture;
   }
+  if (SDL_Texture* waiting = Waiting(key)) return waiting;
   const bool firstOfFile = filesShown_.insert(file.string()).second;
   // A few sizes of one picture may be on screen at once (a backdrop behind the screens and one
   // in the level): each is drawn at once the first time; more sizes than that are animation
@@ -182,26 +211,18 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
   const double scale = std::min(static_cast<double>(width) / native.x, static_cast<double>(height) / native.y);
   std::ifstream in(file, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::string narrowed = NarrowSvgView(text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
+  std::string narrowed = NarrowSvgView(text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
   if (narrowed.empty()) return nullptr;
-  SDL_Surface* s = nullptr;
-  if (SDL_RWops* rw = SDL_RWFromConstMem(narrowed.data(), static_cast<int>(narrowed.size()))) {
-    s = IMG_LoadSizedSVG_RW(rw, part.w, part.h);
-    SDL_RWclose(rw);
-  }
-  if (s == nullptr || s->w < part.w || s->h < part.h) {
-    if (s != nullptr) SDL_FreeSurface(s);
-    return nullptr;  // the whole picture is drawn instead, which reports a bad file
-  }
-  SDL_Texture* t = MakeTexture(s);
-  // The part is what gets drawn: its own pixels say whether it hides what is under it.
-  const bool opaque = EveryPixelOpaque(s, part.w, part.h);
-  SDL_FreeSurface(s);
-  if (t == nullptr) return nullptr;
-  fileOpaque_[file.string()] = opaque;
-  if (opaque) opaque_.insert(t);
-  files_[key] = {t, frame};
-  return t;
+  PictureJob job;
+  job.key = key;
+  job.file = file;
+  job.text = std::move(narrowed);
+  job.part = true;
+  job.width = part.w;
+  job.height = part.h;
+  job.checkW = part.w;
+  job.checkH = part.h;
+  return MakePicture(std::move(job));
 }
 
 bool DeviceImpl::KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite) {
@@ -244,6 +265,7 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
         it->second.lastUsed = frame;
         return it->second.texture;
       }
+      if (SDL_Texture* waiting = Waiting(key)) return waiting;
       auto seen = exactSeen_.find(key);
       if (firstOfFile || (seen != exactSeen_.end() && seen->second + 1 == frame)) {
         if (seen != exactSeen_.end()) exactSeen_.erase(seen);
@@ -268,6 +290,7 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
     it->second.lastUsed = frame;
     return it->second.texture;
   }
+  if (SDL_Texture* waiting = Waiting(key)) return waiting;
   const int w = std::max(1, static_cast<int>(std::ceil(native.x * scale)));
   const int h = std::max(1, static_cast<int>(std::ceil(native.y * scale)));
   return CacheFile(key, file, true, w, h);
@@ -284,7 +307,7 @@ void DeviceImpl::DestroyFileTexture(SDL_Texture* texture) {
   DestroyTexture(texture);
 }
 
-SDL_Texture* DeviceImpl::MakeTexture(SDL_Surface* s) {
+SDL_Texture* DeviceImpl::NewTexture(SDL_Surface* s) {
   SDL_Texture* t = ToTexture(renderer, s, smooth);
   if (t != nullptr && fastCopyWanted && surface != nullptr && fastCopyState_ != 0) {
     if (std::unique_ptr<SpanPicture> span = SpanPicture::From(s)) spans_[t] = std::move(span);
@@ -298,12 +321,16 @@ void DeviceImpl::DestroyTexture(SDL_Texture* texture) {
 }
 
 bool DeviceImpl::DirectTarget(SDL_Rect& clip) {
-  if (surface == nullptr) return false;
+  // Only the picture in memory itself: no other target (a frame's pass on a scratch target), no
+  // scale, the whole picture for a viewport.
+  if (surface == nullptr || SDL_GetRenderTarget(renderer) != nullptr) return false;
   float sx = 1.0f, sy = 1.0f;
   SDL_RenderGetScale(renderer, &sx, &sy);
   SDL_Rect view{};
   SDL_RenderGetViewport(renderer, &view);
-  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0) return false;
+  if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != surface->w || view.h != surface->h) {
+    return false;
+  }
   clip = {0, 0, surface->w, surface->h};
   if (SDL_RenderIsClipEnabled(renderer) == SDL_TRUE) SDL_RenderGetClipRect(renderer, &clip);
   // What the renderer has queued lands first, so what is drawn here goes over it in order.
@@ -350,6 +377,10 @@ bool DeviceImpl::CopyUpright(SDL_Texture* texture, const SDL_Rect* src, const SD
 SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, double degrees, bool flipX, bool flipY,
                                 int& outW, int& outH) {
   if (smooth || width <= 0 || height <= 0) return nullptr;
+  if (PictureJob* waiting = batch_ != nullptr ? batch_->JobOf(texture) : nullptr) {
+    waiting->keepPixels = true;  // turned once it is drawn, from the pixels drawn now
+    return nullptr;
+  }
   auto found = turned_.find(texture);
   if (found == turned_.end()) return nullptr;
   TurnedSet& set = found->second;
@@ -407,7 +438,7 @@ SDL_Texture* DeviceImpl::Turned(SDL_Texture* texture, int width, int height, dou
       row[x] = pixel;
     }
   }
-  SDL_Texture* t = MakeTexture(out);
+  SDL_Texture* t = NewTexture(out);
   SDL_FreeSurface(out);
   if (t == nullptr) return nullptr;
   set.turns[key] = {t, bw, bh, frame};
@@ -494,7 +525,7 @@ const TextEntry* DeviceImpl::Text(const std::string& fontPath, int pixelSize, Fo
     return nullptr;
   }
   TextEntry e;
-  e.texture = MakeTexture(surf);
+  e.texture = NewTexture(surf);
   e.width = surf->w;
   e.height = surf->h;
   e.lastUsed = frame;

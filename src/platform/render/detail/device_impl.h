@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "platform/core/math.h"
+#include "platform/render/detail/picture_raster.h"
 #include "platform/render/detail/span_copy.h"
 #include "platform/render/font.h"
 #include "platform/render/sprite.h"
@@ -61,7 +62,11 @@ class DeviceImpl {
   SDL_Texture* SvgPart(SpriteLibrary& library, const Sprite& sprite, int width, int height, const SDL_Rect& part);
   // True when every pixel of `texture` (a sprite picture made here) is fully opaque, so that
   // drawing it unblended hides all that is under it.
-  bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
+  // A picture still waiting in a batch counts as opaque: what it may hide is asked for only if
+  // the frame's drawing, done again with it, finds that it hides nothing.
+  bool IsOpaque(SDL_Texture* texture) const {
+    return opaque_.count(texture) > 0 || (batch_ != nullptr && batch_->IsStandIn(texture));
+  }
   // True when the last picture drawn from `sprite`'s file had a pixel that is not fully opaque:
   // no need to draw it again to learn that it hides nothing.
   bool KnownSeeThrough(SpriteLibrary& library, const Sprite& sprite);
@@ -84,6 +89,12 @@ class DeviceImpl {
   // White text with alpha, ready for colour modulation; null for empty text or a missing font.
   const TextEntry* Text(const std::string& fontPath, int pixelSize, FontStyle style, int wrapWidth, int align,
                         std::string_view text);
+  // From here on, SVG pictures asked for and not made yet are gathered (each draw gets a stand-in
+  // that shows nothing) instead of being drawn one by one, from the first large one on.
+  void BeginPictureBatch();
+  // Rasterises the gathered pictures side by side on a few threads and keeps them as if drawn
+  // when asked for; true when there were any, so the frame is to be drawn again with them.
+  bool FinishPictureBatch();
   // Drops cached textures that were not used for a while.
   void EndFrame();
   // Reports a problem once per key (file, font).
@@ -110,7 +121,7 @@ class DeviceImpl {
   };
   void DestroyFileTexture(SDL_Texture* texture);
   // A texture of the picture `s` (kept as a SpanPicture too when copies may use it).
-  SDL_Texture* MakeTexture(SDL_Surface* s);
+  SDL_Texture* NewTexture(SDL_Surface* s);
   void DestroyTexture(SDL_Texture* texture);
   // The clip of a plain headless target (no scale, the whole picture for a viewport) in
   // `clip`, with what the renderer has queued drawn; false when the target is not plain.
@@ -124,6 +135,16 @@ class DeviceImpl {
   };
   SDL_Texture* FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact);
   SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h);
+  // Queues `job` in the open batch (giving its stand-in), or else rasterises it now and keeps it.
+  SDL_Texture* MakePicture(PictureJob job);
+  // The texture of a rasterised job (its pixels dropped unless kept for turning).
+  void MakeTexture(PictureJob& job);
+  // Files a job's texture under its key, with what is known of the picture; null when it failed.
+  SDL_Texture* KeepPicture(PictureJob& job);
+  // The stand-in of a picture of `key` waiting in the open batch, else null.
+  SDL_Texture* Waiting(const std::string& key) const {
+    return batch_ != nullptr ? batch_->StandInFor(key) : nullptr;
+  }
   SDL_Texture* LiveTexture(const std::shared_ptr<RenderTexture>& rt);
   TTF_Font* FontAt(const std::string& path, int pixelSize);
 
@@ -137,6 +158,7 @@ class DeviceImpl {
   int fastFillState_ = -1;  // the same for FillBlended
   std::unordered_set<SDL_Texture*> opaque_;                // file textures with no see-through pixel
   std::unordered_map<std::string, bool> fileOpaque_;       // by file: was its last picture opaque
+  std::unique_ptr<PictureBatch> batch_;                    // open between Begin/FinishPictureBatch
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
