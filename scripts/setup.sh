@@ -7,7 +7,7 @@ packages=(
   libbox2d-dev libbullet-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libpng-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev zlib1g-dev
   nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core sox

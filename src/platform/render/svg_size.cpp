@@ -204,8 +204,10 @@ std::string NarrowSvgView(std::string_view text, double x, double y, double widt
   // The view box must fill the declared size exactly, or the picture is fitted inside it with
   // margins that the narrowed one would not have.
   if (std::fabs(box[2] / box[3] - *fullWidth / *fullHeight) > 1e-6 * (*fullWidth / *fullHeight)) return {};
-  if (!(width > 0.0) || !(height > 0.0) || x < 0.0 || y < 0.0 || x + width > *fullWidth * (1.0 + 1e-9) ||
-      y + height > *fullHeight * (1.0 + 1e-9)) {
+  // A part may reach past the picture by a millionth: sizes read in single and in double
+  // precision differ by that much.
+  if (!(width > 0.0) || !(height > 0.0) || x < 0.0 || y < 0.0 || x + width > *fullWidth * (1.0 + 1e-6) ||
+      y + height > *fullHeight * (1.0 + 1e-6)) {
     return {};
   }
   const double unitsX = box[2] / *fullWidth;  // view box units per pixel

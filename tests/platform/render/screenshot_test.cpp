@@ -302,18 +302,24 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedSpriteTest,
 TEST(PngFileTest, EveryPixelAndItsAlphaComeBackAndAFailedWriteSaysWhich) {
   test::TempDir dir;
   PixelImage image;
-  image.width = 37;  // odd sizes: no row is a multiple of anything
-  image.height = 11;
-  for (int i = 0; i < image.width * image.height; ++i) {
-    const auto v = static_cast<uint32_t>(i) * 2654435761u;
-    image.argb.push_back((v & 0x00ffffffu) | (static_cast<uint32_t>(i % 256) << 24));
+  // Odd sizes (no row is a multiple of anything); the tall one is compressed in several stripes
+  // of unequal height, joined into one stream.
+  for (const int height : {11, 301}) {
+    SCOPED_TRACE(height);
+    image.width = 37;
+    image.height = height;
+    image.argb.clear();
+    for (int i = 0; i < image.width * image.height; ++i) {
+      const auto v = static_cast<uint32_t>(i) * 2654435761u;
+      image.argb.push_back((v & 0x00ffffffu) | (static_cast<uint32_t>(i % 256) << 24));
+    }
+    const std::string file = (dir / "pixels.png").string();
+    ASSERT_TRUE(image.SavePng(file));
+    const PixelImage loaded = PixelImage::Load(file);
+    ASSERT_EQ(loaded.width, image.width);
+    ASSERT_EQ(loaded.height, image.height);
+    EXPECT_EQ(loaded.argb, image.argb);
   }
-  const std::string file = (dir / "pixels.png").string();
-  ASSERT_TRUE(image.SavePng(file));
-  const PixelImage loaded = PixelImage::Load(file);
-  ASSERT_EQ(loaded.width, image.width);
-  ASSERT_EQ(loaded.height, image.height);
-  EXPECT_EQ(loaded.argb, image.argb);
 
   LogCapture log;
   const std::string nowhere = (dir / "missing-folder" / "shot.png").string();

@@ -81,13 +81,18 @@ SDL_Texture* DeviceImpl::SpriteTexture(SpriteLibrary& library, const Sprite& spr
 }
 
 SDL_Texture* DeviceImpl::CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w,
-                                   int h) {
+                                   int h, Vec2 native) {
   PictureJob job;
   job.key = key;
   job.file = file;
   job.vector = vector;
   job.width = w;
   job.height = h;
+  if (vector && native.x > 0.0f && native.y > 0.0f && static_cast<int64_t>(w) * h >= kBandPixels) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SplitIntoBands(job, text, 0.0, 0.0, native.x, native.y);
+  }
   return MakePicture(std::move(job));
 }
 
@@ -222,6 +227,7 @@ SDL_Texture* DeviceImpl::SvgPart(SpriteLibrary& library, const Sprite& sprite, i
   job.height = part.h;
   job.checkW = part.w;
   job.checkH = part.h;
+  SplitIntoBands(job, text, part.x / scale, part.y / scale, part.w / scale, part.h / scale);
   return MakePicture(std::move(job));
 }
 
@@ -269,7 +275,7 @@ SDL_Texture* DeviceImpl::FileTexture(SpriteLibrary& library, const std::string& 
       auto seen = exactSeen_.find(key);
       if (firstOfFile || (seen != exactSeen_.end() && seen->second + 1 == frame)) {
         if (seen != exactSeen_.end()) exactSeen_.erase(seen);
-        if (SDL_Texture* t = CacheFile(key, file, true, w, h)) return t;
+        if (SDL_Texture* t = CacheFile(key, file, true, w, h, native)) return t;
       } else if (seen == exactSeen_.end() || seen->second != frame) {
         exactSeen_[key] = frame;
       }

@@ -134,7 +134,9 @@ class DeviceImpl {
     uint64_t version = 0;
   };
   SDL_Texture* FileTexture(SpriteLibrary& library, const std::string& path, Vec2 neededPixels, bool exact);
-  SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h);
+  // The picture of `file` at `w` x `h` (to its own shape); `native`, its own size, when known.
+  SDL_Texture* CacheFile(const std::string& key, const std::filesystem::path& file, bool vector, int w, int h,
+                         Vec2 native = {});
   // Queues `job` in the open batch (giving its stand-in), or else rasterises it now and keeps it.
   SDL_Texture* MakePicture(PictureJob job);
   // The texture of a rasterised job (its pixels dropped unless kept for turning).

@@ -3,8 +3,11 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <system_error>
+
+#include "platform/render/svg_size.h"
 
 namespace vt::detail {
 
@@ -62,7 +65,71 @@ SurfacePtr WithoutOverhang(SDL_Surface* s, int w, int h) {
                                                        s->format->BitsPerPixel, s->pitch, s->format->format));
 }
 
+// The picture of `job` drawn band by band, each band on a thread of its own, and joined into
+// one picture of exactly `job.width` x `job.height` (ABGR8888, as the rasteriser gives it);
+// null when a band cannot be drawn, and the picture is then drawn whole.
+SurfacePtr RasteriseInBands(const PictureJob& job) {
+  const size_t count = job.bands.size();
+  std::vector<SurfacePtr> bands(count);
+  auto rows = [&](size_t b) { return BandTop(job.height, count, b + 1) - BandTop(job.height, count, b); };
+  auto draw = [&](size_t b) {
+    const std::string& text = job.bands[b];
+    if (SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()))) {
+      bands[b].reset(IMG_LoadSizedSVG_RW(rw, job.width, rows(b)));
+      SDL_RWclose(rw);
+    }
+  };
+  std::vector<std::thread> helpers;
+  for (size_t b = 1; b < count; ++b) {
+    try {
+      helpers.emplace_back(draw, b);
+    } catch (const std::system_error&) {
+      draw(b);  // no thread now: drawn here
+    }
+  }
+  draw(0);
+  for (std::thread& t : helpers) t.join();
+  SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ABGR8888));
+  if (out == nullptr) return nullptr;
+  for (size_t b = 0; b < count; ++b) {
+    const SurfacePtr& band = bands[b];
+    if (band == nullptr || band->format->format != SDL_PIXELFORMAT_ABGR8888 || band->w < job.width ||
+        band->h < rows(b)) {
+      return nullptr;
+    }
+    const int top = BandTop(job.height, count, b);
+    for (int y = 0; y < rows(b); ++y) {
+      std::copy_n(static_cast<const uint8_t*>(band->pixels) + static_cast<ptrdiff_t>(y) * band->pitch,
+                  static_cast<size_t>(job.width) * 4,
+                  static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(top + y) * out->pitch);
+    }
+  }
+  return out;
+}
+
 }  // namespace
+
+int BandTop(int height, size_t bands, size_t b) {
+  return static_cast<int>(static_cast<int64_t>(height) * static_cast<int64_t>(b) / static_cast<int64_t>(bands));
+}
+
+void SplitIntoBands(PictureJob& job, std::string_view svg, double x, double y, double width, double height) {
+  job.bands.clear();
+  if (!job.vector || static_cast<int64_t>(job.width) * job.height < kBandPixels) return;
+  // The part must fill the job's size at its own shape, or its bands would not.
+  const double scale = std::min(job.width / width, job.height / height);
+  if (std::fabs(width * scale - job.width) >= 0.5 || std::fabs(height * scale - job.height) >= 0.5) return;
+  for (size_t b = 0; b < kBands; ++b) {
+    const int top = BandTop(job.height, kBands, b), bottom = BandTop(job.height, kBands, b + 1);
+    const double bandY = y + height * top / job.height, bandH = height * (bottom - top) / job.height;
+    std::string text = NarrowSvgView(svg, x, bandY, width, bandH);
+    if (text.empty()) {
+      job.bands.clear();  // drawn whole
+      return;
+    }
+    job.bands.push_back(std::move(text));
+  }
+}
 
 SDL_Surface* LoadSvgAt(SDL_RWops* rw, int w, int h) {
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
@@ -79,9 +146,11 @@ void RasterisePicture(PictureJob& job) {
   job.store.reset();
   job.drawn = false;
   job.opaque = false;
-  SDL_RWops* rw = job.text.empty() ? SDL_RWFromFile(job.file.string().c_str(), "rb")
-                                   : SDL_RWFromConstMem(job.text.data(), static_cast<int>(job.text.size()));
   SurfacePtr loaded;
+  if (job.vector && !job.bands.empty()) loaded = RasteriseInBands(job);
+  SDL_RWops* rw = loaded != nullptr ? nullptr
+                  : job.text.empty() ? SDL_RWFromFile(job.file.string().c_str(), "rb")
+                                     : SDL_RWFromConstMem(job.text.data(), static_cast<int>(job.text.size()));
   if (rw != nullptr) {
     loaded.reset(job.vector ? IMG_LoadSizedSVG_RW(rw, job.width, job.height) : IMG_Load_RW(rw, 0));
     SDL_RWclose(rw);

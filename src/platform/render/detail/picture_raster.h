@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,7 @@ struct PictureJob {
   int checkW = 0;              // the top-left region whose pixels must all be opaque; 0: all
   int checkH = 0;
   bool keepPixels = false;     // the pixels are wanted after the texture is made (turned copies)
+  std::vector<std::string> bands;  // a large picture: the SVG of each band of rows, top to bottom
 
   bool drawn = false;          // rasterised: `pixels` hold it (until the texture is made)
   SurfacePtr pixels;           // ARGB8888; null when it failed
@@ -45,6 +47,17 @@ struct PictureJob {
   std::string error;           // why it failed (the drawing library's words)
   SDL_Texture* texture = nullptr;  // made from `pixels` on the drawing thread
 };
+
+// Pictures this large are drawn in kBands bands of rows side by side, each from the SVG narrowed
+// to it (one backdrop would otherwise be the longest job of a level's first frame by far).
+constexpr int64_t kBandPixels = 512 * 1024;
+constexpr size_t kBands = 4;
+// The first row of band `b` of `bands` over `height` rows (b == bands: the end).
+int BandTop(int height, size_t bands, size_t b);
+// Fills `job.bands` for a large SVG picture: `svg` is the file's text, and the job draws its part
+// `x`, `y`, `width`, `height` (in the picture's own pixels) at `job.width` x `job.height`, to its
+// own shape. Left empty for small pictures, or when the part cannot be narrowed into bands.
+void SplitIntoBands(PictureJob& job, std::string_view svg, double x, double y, double width, double height);
 
 // An SVG picture drawn to fit `w` x `h` pixels, the size asked for (see WithoutOverhang in the
 // source); null with the drawing library's error when it cannot be drawn.
