@@ -80,7 +80,7 @@ nlohmann::json DescribeScreens() {
 
 }  // namespace
 
-void DumpState(GameApp& app) {
+void DumpStateAtExit(GameApp& app) {
   nlohmann::json j = DescribeGameState(app.scene());
   j["screens"] = DescribeScreens();
   // Bodies and rope, bit for bit: equal hashes mean the runs simulated the same.
@@ -95,9 +95,14 @@ void DumpState(GameApp& app) {
   // Stored keys and values are the player's bytes: text that is not UTF-8 is shown with U+FFFD
   // in its place rather than refused.
   std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  text += '\n';
+  // Service callbacks log from their own threads whenever they finish, which under load can be
+  // after the last frame: they are joined first, so no line of theirs follows the state.
+  app.DropInstall();
+  flockfile(stdout);
   std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fputc('\n', stdout);
   std::fflush(stdout);
+  funlockfile(stdout);
 }
 
 int RunHeadless(const AppOptions& options) {
@@ -145,8 +150,6 @@ int RunHeadless(const AppOptions& options) {
     if (finishedAt >= 0 && i - finishedAt >= tailFrames) break;
   }
   if (StopSignal() != 0) return 1;
-  if (options.dumpState) DumpState(app);
-  if (profile) profile->Print(stderr);
   // A screenshot asked for and not written is a failed run, not a quiet one.
   int failed = 0;
   for (const std::string& file : player.pendingScreenshots()) {
@@ -159,6 +162,8 @@ int RunHeadless(const AppOptions& options) {
                  vt::RenderSystem::Of(scene).failedCaptures());
     ++failed;
   }
+  if (options.dumpState) DumpStateAtExit(app);  // the scene is gone after it
+  if (profile) profile->Print(stderr);
   return failed > 0 ? 1 : 0;
 }
 

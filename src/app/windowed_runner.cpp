@@ -121,7 +121,7 @@ int RunWindowed(const AppOptions& options) {
     window.Size(w, h);
     SaveWindowSize(sizeFile, w, h);
   }
-  if (options.dumpState) DumpState(app);
+  if (options.dumpState) DumpStateAtExit(app);  // the scene is gone after it
   if (profile) profile->Print(stderr);
   return 0;
 }

@@ -184,6 +184,7 @@ void PrintTo(const Flow& flow, std::ostream* out) { *out << flow.name; }
 struct Outcome {
   int exitCode = -1;
   std::vector<std::string> events;  // names of the analytics events, in the order sent
+  std::string out;  // standard output as written
   std::string log;  // standard output without the state line
   std::string err;
   json state;
@@ -211,11 +212,14 @@ Outcome RunFlow(const Flow& flow) {
   vt::test::AppRun run = vt::test::RunVantrel(args, 300);
   Outcome outcome;
   outcome.exitCode = run.exitCode;
+  outcome.out = run.out;
   outcome.err = run.err;
-  const size_t line = run.out.rfind("\n{");
+  // The state is the last line of the output, whatever the service threads logged before it.
+  const std::string out = run.out.substr(0, run.out.find_last_not_of('\n') + 1);
+  const size_t line = out.rfind('\n');
   if (line == std::string::npos) return outcome;
-  outcome.log = run.out.substr(0, line + 1);
-  outcome.state = json::parse(run.out.substr(line + 1), nullptr, false);
+  outcome.log = out.substr(0, line + 1);
+  outcome.state = json::parse(out.substr(line + 1), nullptr, false);
   std::ifstream analytics(data / "analytics.jsonl");
   for (std::string event; std::getline(analytics, event);) {
     json e = json::parse(event, nullptr, false);
@@ -236,7 +240,8 @@ TEST_P(ScreenFlow, EndsOnTheRightScreenWithTheRightProgress) {
   const Expect& want = flow.expect;
   Outcome run = RunFlow(flow);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_TRUE(run.state.is_object() && run.state.contains("screens")) << "no state dump:\n" << run.log << run.err;
+  ASSERT_TRUE(run.state.is_object() && run.state.contains("screens"))
+      << "no state as the last line of the output:\n" << run.out << run.err;
   const json& state = run.state;
   const std::string dump = state.dump();
 

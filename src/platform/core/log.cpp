@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 
+#include <stdio.h>  // flockfile: one line written whole while other threads log
+
 namespace vt {
 
 namespace {
@@ -40,9 +42,13 @@ void Log::Write(LogLevel level, std::string_view text) {
   }
   Echo echo = s.echo.load();
   if (echo == Echo::Verbose) {
+    // The line and its end in one hold of the stream: a line logged by a service thread at the
+    // same moment goes before or after this one, never into it.
+    flockfile(stdout);
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+    funlockfile(stdout);
   } else if (echo == Echo::Console && level != LogLevel::Info) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
