@@ -3,11 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
-#include <system_error>
-#include <thread>
 #include <vector>
+
+#include "platform/core/side_by_side.h"
 
 namespace vt {
 
@@ -83,20 +82,10 @@ bool WritePngFile(const std::string& path, const uint32_t* pixels, int width, in
   }
   const int stripes = std::clamp(height / kMinStripeRows, 1, kMaxStripes);
   std::vector<Stripe> parts(static_cast<size_t>(stripes));
-  auto run = [&](int s) {
-    CompressStripe(pixels, width, height * s / stripes, height * (s + 1) / stripes, s == stripes - 1,
-                   parts[static_cast<size_t>(s)]);
-  };
-  std::vector<std::thread> helpers;
-  for (int s = 1; s < stripes; ++s) {
-    try {
-      helpers.emplace_back(run, s);
-    } catch (const std::system_error&) {
-      run(s);  // no thread now: compressed here
-    }
-  }
-  run(0);
-  for (std::thread& t : helpers) t.join();
+  RunSideBySide(static_cast<size_t>(stripes), [&](size_t i) {
+    const int s = static_cast<int>(i);
+    CompressStripe(pixels, width, height * s / stripes, height * (s + 1) / stripes, s == stripes - 1, parts[i]);
+  });
 
   // One zlib stream: its header, the stripes one after the other, the Adler-32 of all rows.
   std::vector<uint8_t> idat = {0x78, 0x01};

@@ -19,6 +19,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sprite_library.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/drawn_scene.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -178,17 +179,8 @@ TEST_F(PictureBatchTest, ASceneFirstFrameIsTheFrameDrawnWithEveryPictureMade) {
   Scene scene;
   std::shared_ptr<RenderDevice> device = RenderDevice::Create({});
   ASSERT_NE(device, nullptr);
+  test::SetUpDrawnScene(scene, device, dir.path(), kBackground);
   RenderSystem& rs = RenderSystem::Of(scene);
-  RenderSettings settings;
-  settings.contentRoot = dir.path();
-  rs.SetSettings(settings);
-  rs.SetDevice(device);
-  GameObject& cam = scene.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
-  Camera& c = cam.AddComponent<Camera>();
-  c.orthographicSize = 6.4f;
-  c.backgroundColor = kBackground;
   GameObject& wide = scene.CreateObject("Backdrop");
   wide.transform().SetLocalScale({12.0f, 12.0f, 1.0f});  // 1080 x 1920 pixels, past every edge
   wide.AddComponent<SpriteRenderer>().sprite = Sprite("sprites/wide.svg");

@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/drawn_scene.h"
 #include "support/temp_dir.h"
 
 namespace vt {
@@ -60,18 +61,7 @@ class ScreenshotTest : public ::testing::Test {
     WriteSvg(dir / "sprites/blue.svg", "#0000ff");
     device = RenderDevice::Create({});
     ASSERT_NE(device, nullptr);
-    RenderSystem& rs = RenderSystem::Of(scene);
-    RenderSettings settings;
-    settings.contentRoot = dir.path();
-    rs.SetSettings(settings);
-    rs.SetDevice(device);
-    GameObject& cam = scene.CreateObject("Main Camera");
-    cam.SetTag("MainCamera");
-    cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
-    Camera& c = cam.AddComponent<Camera>();
-    c.orthographicSize = 6.4f;  // 100 screen pixels per world unit on a 1280-pixel-high screen
-    c.backgroundColor = kBackground;
-    camera = &c;
+    camera = &test::SetUpDrawnScene(scene, device, dir.path(), kBackground);
   }
 
   SpriteRenderer& AddSprite(const char* name, const char* path, Vec3 at, int order = 0) {

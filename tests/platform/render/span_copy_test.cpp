@@ -23,6 +23,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "support/drawn_scene.h"
 #include "support/temp_dir.h"
 
 namespace vt::detail {
@@ -164,15 +165,7 @@ PixelImage DrawFrame(const std::filesystem::path& content, bool fastCopy) {
   std::shared_ptr<RenderDevice> device = RenderDevice::Create(def);
   if (device == nullptr) return {};
   Scene scene;
-  RenderSystem& rs = RenderSystem::Of(scene);
-  RenderSettings settings;
-  settings.contentRoot = content;
-  rs.SetSettings(settings);
-  rs.SetDevice(device);
-  GameObject& cam = scene.CreateObject("Main Camera");
-  cam.SetTag("MainCamera");
-  cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
-  cam.AddComponent<Camera>().orthographicSize = 6.4f;
+  test::SetUpDrawnScene(scene, device, content);
   std::mt19937 rng(9);
   std::uniform_real_distribution<float> x(-4.0f, 4.0f), y(-7.0f, 7.0f), scale(0.3f, 1.9f), turn(0.0f, 360.0f);
   for (int i = 0; i < 40; ++i) {

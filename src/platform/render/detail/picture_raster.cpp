@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <system_error>
 
+#include "platform/core/side_by_side.h"
 #include "platform/render/svg_size.h"
 
 namespace vt::detail {
@@ -79,16 +80,7 @@ SurfacePtr RasteriseInBands(const PictureJob& job) {
       SDL_RWclose(rw);
     }
   };
-  std::vector<std::thread> helpers;
-  for (size_t b = 1; b < count; ++b) {
-    try {
-      helpers.emplace_back(draw, b);
-    } catch (const std::system_error&) {
-      draw(b);  // no thread now: drawn here
-    }
-  }
-  draw(0);
-  for (std::thread& t : helpers) t.join();
+  RunSideBySide(count, draw);
   SurfacePtr out(SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ABGR8888));
   if (out == nullptr) return nullptr;
   for (size_t b = 0; b < count; ++b) {
