@@ -32,6 +32,7 @@ struct AttemptResult {
   std::string problem;   // for Broken: what was wrong with the attempt
   std::string linked;    // the pair the rope linked, "HookA-HookB" (empty when none was linked)
   bool linkedWinningPair = false;  // that pair is one of the level's winning pairs
+  bool notStarted = false;  // Broken before any frame: the install or the level did not load
 };
 
 // Settings every replay of a game shares.
@@ -76,6 +77,8 @@ class ReplayGame {
   GameApp& app() { return *app_; }
   // The level loaded by the last Start or Replay, its template and its root; null when none.
   Level* level() const;
+  // The level's parsed template (null when it does not load: the loader has said why); needs no
+  // install, so a level's data can be read before its first replay.
   std::shared_ptr<const vt::Template> levelTemplate(int level);
   // Finds "#id" points of the loaded level (see ScriptPlayer::SetPointResolver).
   ScriptPlayer::PointResolver PointResolver();
@@ -85,6 +88,8 @@ class ReplayGame {
 
  private:
   class Scratch;
+  // Makes the game (its registry, library and settings) in `data` when there is none yet.
+  void MakeApp(int level, const std::string& dataDir);
   // Holds every template the installs so far parsed, levels apart (the screens' prefabs, the
   // cross-promotion's), so loading a level, which releases what nothing holds, does not make
   // the next install parse them again. A level's template is held by whoever replays it.

@@ -557,6 +557,14 @@ void World2D::WriteBack() {
 
 void World2D::WakeTouching(b2Body* body) {
   if (!body->IsEnabled()) return;  // no broad-phase boxes then
+  // The query can only wake a sleeping dynamic body that has boxes (is enabled). Placed bodies
+  // (a moving belt, a carried point) ask every step, mostly while everything is awake: a walk of
+  // the body list is much cheaper than querying each of their shapes' boxes for nothing.
+  bool anyAsleep = false;
+  for (const b2Body* b = world_.GetBodyList(); b != nullptr && !anyAsleep; b = b->GetNext()) {
+    anyAsleep = b->GetType() == b2_dynamicBody && b->IsEnabled() && !b->IsAwake();
+  }
+  if (!anyAsleep) return;
   WakeQuery q;
   for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
     for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world_.QueryAABB(&q, f->GetAABB(i));
