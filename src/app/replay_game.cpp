@@ -97,6 +97,13 @@ void ReplayGame::MakeApp(int level, const std::string& dataDir) {
   options.seed = settings_.seed;
   options.memoryStore = settings_.memoryStore;
   app_ = std::make_unique<GameApp>(options);
+  // Every template but the levels' stays parsed for the installs to come (the screens' prefabs,
+  // the cross-promotion's, the list cells), also those a level load would release in the very
+  // frame that loaded them. A level's template is held by whoever replays it, so a worker does
+  // not pile up levels.
+  const std::string levels =
+      app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
+  app_->library().SetKeepRule([levels](const std::string& file) { return file.rfind(levels, 0) != 0; });
 }
 
 bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
@@ -108,7 +115,6 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
   if (!app_) {
     MakeApp(level, data->path().string());
   } else {
-    KeepParsedTemplates();  // what the last install loaded while it played
     app_->SetStartLevel(level);
     app_->Reinstall(data->path().string());
   }
@@ -125,16 +131,7 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     problem = "the level did not load (see the log)";
     return false;
   }
-  KeepParsedTemplates();
   return true;
-}
-
-void ReplayGame::KeepParsedTemplates() {
-  const std::string levels = app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
-  for (std::shared_ptr<const vt::Template>& t : app_->library().Cached()) {
-    if (t->source.rfind(levels, 0) == 0) continue;
-    kept_.try_emplace(t->source, std::move(t));
-  }
 }
 
 void ReplayGame::WarmUp(int level) {

@@ -5,7 +5,6 @@
 // play levels through it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,13 +89,8 @@ class ReplayGame {
   class Scratch;
   // Makes the game (its registry, library and settings) in `data` when there is none yet.
   void MakeApp(int level, const std::string& dataDir);
-  // Holds every template the installs so far parsed, levels apart (the screens' prefabs, the
-  // cross-promotion's), so loading a level, which releases what nothing holds, does not make
-  // the next install parse them again. A level's template is held by whoever replays it.
-  void KeepParsedTemplates();
 
   ReplaySettings settings_;
-  std::map<std::string, std::shared_ptr<const vt::Template>> kept_;  // by source file
   std::unique_ptr<Scratch> data_;  // the data folder of the current install
   std::unique_ptr<GameApp> app_;
   int level_ = 0;
