@@ -55,11 +55,16 @@ void GameApp::Uninstall() {
   analytics_.reset();
   analyticsExporter_.reset();
   prefs_.reset();
-  store_.reset();
+  if (options_.memoryStore) {
+    spentStore_ = std::move(store_);
+  } else {
+    store_.reset();
+  }
 }
 
 GameApp::~GameApp() {
   Uninstall();
+  spentStore_.reset();
   decodedClips_.reset();
   http_.reset();
 }
@@ -72,7 +77,7 @@ void GameApp::Reinstall(const std::string& dataDir) {
 
 void GameApp::Install(const std::string& dataDir) {
   dataFolder_ = ResolveUserDataFolder(dataDir);
-  store_ = options_.memoryStore ? vt::KeyValueStore::OpenInMemory(dataFolder_ / "vantrel.db")
+  store_ = options_.memoryStore ? vt::KeyValueStore::OpenInMemory(dataFolder_ / "vantrel.db", std::move(spentStore_))
                                 : vt::KeyValueStore::Open(dataFolder_ / "vantrel.db");
   prefs_ = std::make_unique<vt::ScopedPrefs>(store_.get());
   auto houseAd = std::make_unique<vt::HouseAdProvider>(serviceSettings_.HouseAd());

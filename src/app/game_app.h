@@ -47,7 +47,10 @@ class GameApp {
   // Throws the install away (scene, services and their threads, store) and keeps what installs
   // share; only Reinstall (or destruction) may follow. The level tools call it before forking
   // their workers, so that no service thread is running when the process is copied.
-  void DropInstall() { Uninstall(); }
+  void DropInstall() {
+    Uninstall();
+    spentStore_.reset();  // no open database is carried into a forked worker
+  }
 
   // Loads the main scene; false (after one error line) when it cannot be built. With --level N
   // the game goes straight into level N once the main scene has had its first frame.
@@ -79,6 +82,9 @@ class GameApp {
   AppOptions options_;
   std::filesystem::path dataFolder_;
   std::unique_ptr<vt::KeyValueStore> store_;
+  // The last install's in-memory store, emptied into the next install's (its table and
+  // statements are made once).
+  std::unique_ptr<vt::KeyValueStore> spentStore_;
   std::unique_ptr<vt::ScopedPrefs> prefs_;
   vt::ServiceSettings serviceSettings_;
   std::unique_ptr<vt::HttpClient> http_;

@@ -106,16 +106,13 @@ LevelReport VerifyLevel(ReplayGame& game, int level, const VerifyOptions& option
   if (!report.exists) return report;
   const double playedBefore = game.playedSeconds();
 
-  // The replay data lives beside the level in its template ("solution", "meta").
-  std::shared_ptr<const vt::Template> tmpl;
-  {
-    std::string problem;
-    if (!game.Start(level, false, problem)) {
-      // The level may not even parse: say so as the loader did.
-      report.problem = game.levelTemplate(level) == nullptr ? "its template does not load (see the line above)" : problem;
-      return report;
-    }
-    tmpl = game.levelTemplate(level);
+  // The replay data lives beside the level in its template ("solution", "meta"). It is read
+  // from the parsed template: no install is made before the first replay.
+  std::shared_ptr<const vt::Template> tmpl = game.levelTemplate(level);
+  if (tmpl == nullptr) {
+    // The level does not even parse: the loader has said where.
+    report.problem = "its template does not load (see the line above)";
+    return report;
   }
   const nlohmann::json& data = tmpl->data;
   auto solution = data.find("solution");
@@ -131,6 +128,13 @@ LevelReport VerifyLevel(ReplayGame& game, int level, const VerifyOptions& option
   }
   report.solution = game.Replay(level, options.tap ? TapScriptFromActions(*solution) : *solution,
                                 LevelName(level) + " solution", shots);
+  if (report.solution.notStarted) {
+    // The level parses but cannot be played (it did not build): one problem for the level.
+    report.problem = report.solution.problem;
+    report.solution = AttemptResult{};
+    report.playSeconds = game.playedSeconds() - playedBefore;
+    return report;
+  }
 
   const nlohmann::json* attempts = nullptr;
   if (auto meta = data.find("meta"); meta != data.end() && meta->is_object()) {

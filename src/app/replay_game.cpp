@@ -86,6 +86,26 @@ ReplayGame::~ReplayGame() {
   data_.reset();
 }
 
+void ReplayGame::MakeApp(int level, const std::string& dataDir) {
+  AppOptions options;
+  options.headless = true;
+  options.level = level;
+  options.dataDir = dataDir;
+  options.contentDir = settings_.contentDir;
+  options.width = settings_.width;
+  options.height = settings_.height;
+  options.seed = settings_.seed;
+  options.memoryStore = settings_.memoryStore;
+  app_ = std::make_unique<GameApp>(options);
+  // Every template but the levels' stays parsed for the installs to come (the screens' prefabs,
+  // the cross-promotion's, the list cells), also those a level load would release in the very
+  // frame that loaded them. A level's template is held by whoever replays it, so a worker does
+  // not pile up levels.
+  const std::string levels =
+      app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
+  app_->library().SetKeepRule([levels](const std::string& file) { return file.rfind(levels, 0) != 0; });
+}
+
 bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
   auto data = std::make_unique<Scratch>();
   if (data->path().empty()) {
@@ -93,18 +113,8 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     return false;
   }
   if (!app_) {
-    AppOptions options;
-    options.headless = true;
-    options.level = level;
-    options.dataDir = data->path().string();
-    options.contentDir = settings_.contentDir;
-    options.width = settings_.width;
-    options.height = settings_.height;
-    options.seed = settings_.seed;
-    options.memoryStore = settings_.memoryStore;
-    app_ = std::make_unique<GameApp>(options);
+    MakeApp(level, data->path().string());
   } else {
-    KeepParsedTemplates();  // what the last install loaded while it played
     app_->SetStartLevel(level);
     app_->Reinstall(data->path().string());
   }
@@ -121,16 +131,7 @@ bool ReplayGame::Start(int level, bool pictures, std::string& problem) {
     problem = "the level did not load (see the log)";
     return false;
   }
-  KeepParsedTemplates();
   return true;
-}
-
-void ReplayGame::KeepParsedTemplates() {
-  const std::string levels = app_->library().ResourceFile("Levels/" + LevelName(1)).parent_path().generic_string() + "/";
-  for (std::shared_ptr<const vt::Template>& t : app_->library().Cached()) {
-    if (t->source.rfind(levels, 0) == 0) continue;
-    kept_.try_emplace(t->source, std::move(t));
-  }
 }
 
 void ReplayGame::WarmUp(int level) {
@@ -146,7 +147,15 @@ Level* ReplayGame::level() const {
 }
 
 std::shared_ptr<const vt::Template> ReplayGame::levelTemplate(int level) {
-  return app_ ? app_->library().Load("Levels/" + LevelName(level)) : nullptr;
+  if (!app_) {
+    // The game is made with a throw-away install, dropped at once; the first Start installs
+    // afresh.
+    Scratch data;
+    if (data.path().empty()) return nullptr;
+    MakeApp(level, data.path().string());
+    app_->DropInstall();
+  }
+  return app_->library().Load("Levels/" + LevelName(level));
 }
 
 ScriptPlayer::PointResolver LevelPointResolver(GameApp& app) {
@@ -190,7 +199,11 @@ AttemptResult ReplayGame::Replay(int level, const nlohmann::json& actions, const
   std::optional<PlayScript> script = ParsePlayScript(actions.dump(), label);
   if (!script) return Broken("its actions are not a valid play script (see the line above)");
   std::string problem;
-  if (!Start(level, !shots.start.empty() || !shots.win.empty(), problem)) return Broken(problem);
+  if (!Start(level, !shots.start.empty() || !shots.win.empty(), problem)) {
+    AttemptResult r = Broken(problem);
+    r.notStarted = true;
+    return r;
+  }
 
   vt::Scene& scene = app_->scene();
   auto& render = vt::RenderSystem::Of(scene);

@@ -5,7 +5,6 @@
 // play levels through it.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +31,7 @@ struct AttemptResult {
   std::string problem;   // for Broken: what was wrong with the attempt
   std::string linked;    // the pair the rope linked, "HookA-HookB" (empty when none was linked)
   bool linkedWinningPair = false;  // that pair is one of the level's winning pairs
+  bool notStarted = false;  // Broken before any frame: the install or the level did not load
 };
 
 // Settings every replay of a game shares.
@@ -76,6 +76,8 @@ class ReplayGame {
   GameApp& app() { return *app_; }
   // The level loaded by the last Start or Replay, its template and its root; null when none.
   Level* level() const;
+  // The level's parsed template (null when it does not load: the loader has said why); needs no
+  // install, so a level's data can be read before its first replay.
   std::shared_ptr<const vt::Template> levelTemplate(int level);
   // Finds "#id" points of the loaded level (see ScriptPlayer::SetPointResolver).
   ScriptPlayer::PointResolver PointResolver();
@@ -85,13 +87,10 @@ class ReplayGame {
 
  private:
   class Scratch;
-  // Holds every template the installs so far parsed, levels apart (the screens' prefabs, the
-  // cross-promotion's), so loading a level, which releases what nothing holds, does not make
-  // the next install parse them again. A level's template is held by whoever replays it.
-  void KeepParsedTemplates();
+  // Makes the game (its registry, library and settings) in `data` when there is none yet.
+  void MakeApp(int level, const std::string& dataDir);
 
   ReplaySettings settings_;
-  std::map<std::string, std::shared_ptr<const vt::Template>> kept_;  // by source file
   std::unique_ptr<Scratch> data_;  // the data folder of the current install
   std::unique_ptr<GameApp> app_;
   int level_ = 0;

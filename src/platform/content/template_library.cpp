@@ -125,7 +125,7 @@ std::vector<std::shared_ptr<const Template>> TemplateLibrary::Cached() const {
 size_t TemplateLibrary::Release() {
   size_t dropped = 0;
   for (auto it = cache_.begin(); it != cache_.end();) {
-    if (it->second.use_count() == 1) {
+    if (it->second.use_count() == 1 && !(keep_ && keep_(it->first))) {
       it = cache_.erase(it);
       ++dropped;
     } else {

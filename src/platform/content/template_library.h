@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,8 +58,12 @@ class TemplateLibrary {
   GameObject* Instantiate(Scene& scene, std::string_view resourcePath, Transform* parent = nullptr);
   GameObject* Instantiate(Scene& scene, const Template& parsed, Transform* parent = nullptr) const;
 
-  // Drops the cached templates that nothing else holds; returns how many were dropped.
+  // Drops the cached templates that nothing else holds (and that the keep rule, if any, does not
+  // keep); returns how many were dropped.
   size_t Release();
+  // Templates whose file `keep` accepts stay cached through Release (a tool that plays level
+  // after level keeps the screens' prefabs parsed); empty: none is kept that way.
+  void SetKeepRule(std::function<bool(const std::string& file)> keep) { keep_ = std::move(keep); }
   size_t cachedCount() const { return cache_.size(); }
   // Every template cached now; a caller that holds them keeps them through Release.
   std::vector<std::shared_ptr<const Template>> Cached() const;
@@ -77,6 +82,7 @@ class TemplateLibrary {
   const TypeRegistry* registry_;
   SortingLayers sortingLayers_;
   std::unordered_map<std::string, std::shared_ptr<const Template>> cache_;  // by file path
+  std::function<bool(const std::string& file)> keep_;
 };
 
 }  // namespace vt

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/object.h"
@@ -73,9 +74,24 @@ class Component : public Object {
   // Type name used in templates and messages (set by the registry or AddComponent).
   const std::string& typeName() const { return typeName_; }
 
+  // This component as a T, or null when it is not one: a dynamic_cast whose answer is kept for
+  // the last few types asked. The answer depends only on the component's own type, and the
+  // lookups of the UI and the engine ask the same few types of every component every frame.
+  template <typename T> T* As();
+
  private:
   friend class GameObject;
   friend class Scene;
+
+  // One remembered cast: to `type`, found at `offset` bytes from this component (or not found).
+  struct CastMemo {
+    const std::type_info* type = nullptr;
+    int32_t offset = 0;
+    bool found = false;
+  };
+  static constexpr int kCastMemos = 6;
+  CastMemo casts_[kCastMemos];
+  uint8_t nextCast_ = 0;  // the memo replaced next, round the ring
 
   GameObject* gameObject_ = nullptr;
   std::string typeName_;
@@ -87,6 +103,20 @@ class Component : public Object {
   bool startQueued_ = false;
   int32_t activeIndex_ = -1;  // slot in the scene's active list
 };
+
+template <typename T> T* Component::As() {
+  const std::type_info* want = &typeid(T);
+  for (const CastMemo& m : casts_) {
+    if (m.type == want) return m.found ? reinterpret_cast<T*>(reinterpret_cast<char*>(this) + m.offset) : nullptr;
+  }
+  T* t = dynamic_cast<T*>(this);
+  CastMemo& m = casts_[nextCast_];
+  nextCast_ = static_cast<uint8_t>((nextCast_ + 1) % kCastMemos);
+  m.type = want;
+  m.found = t != nullptr;
+  m.offset = t != nullptr ? static_cast<int32_t>(reinterpret_cast<char*>(t) - reinterpret_cast<char*>(this)) : 0;
+  return t;
+}
 
 }  // namespace vt
 

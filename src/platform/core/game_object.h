@@ -91,7 +91,7 @@ T& GameObject::AddComponent(Args&&... args) {
 template <typename T> T* GameObject::GetComponent() const {
   for (const auto& c : components_) {
     if (c->pendingDestroy_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = c->template As<T>()) return t;
   }
   return nullptr;
 }
@@ -100,7 +100,7 @@ template <typename T> std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (const auto& c : components_) {
     if (c->pendingDestroy_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = c->template As<T>()) out.push_back(t);
   }
   return out;
 }
@@ -110,7 +110,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
   if (!includeInactive && !activeInHierarchy_) return;
   for (const auto& c : components_) {
     if (c->pendingDestroy_) continue;
-    if (auto* t = dynamic_cast<T*>(c.get())) {
+    if (auto* t = c->template As<T>()) {
       out.push_back(t);
       if (firstOnly) return;
     }

@@ -307,6 +307,7 @@ void Scene::DestroyTree(GameObject& root) {
     auto& siblings = parent->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), root.transform_), siblings.end());
     root.transform_->parent_ = nullptr;
+    ++parentLinksVersion_;
   } else {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
   }
@@ -328,6 +329,7 @@ void Scene::FreeObject(GameObject& object) {
 
 void Scene::ParentChanged(GameObject& go, bool wasActive) {
   ++hierarchyVersion_;
+  ++parentLinksVersion_;
   bool isRoot = go.transform_->parent_ == nullptr;
   auto it = std::find(roots_.begin(), roots_.end(), &go);
   if (isRoot && it == roots_.end()) roots_.push_back(&go);

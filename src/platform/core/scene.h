@@ -78,6 +78,10 @@ class Scene {
   // Incremented whenever an object changes parent; lets systems that cache per-hierarchy
   // lookups (which rigid body a collider moves with) re-check only after a change.
   uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+  // Incremented whenever a transform's parent link changes (a change of parent, a destroyed
+  // tree taken off its parent): with it, the versions up a chain tell whether a world pose
+  // worked out before still holds.
+  uint64_t parentLinksVersion() const { return parentLinksVersion_; }
 
  private:
   friend class GameObject;
@@ -116,6 +120,7 @@ class Scene {
   int activeNulls_ = 0;
   bool returnFreeMemory_ = false;  // see ReturnFreeMemoryAfterDestroys
   uint64_t hierarchyVersion_ = 0;
+  uint64_t parentLinksVersion_ = 0;
 };
 
 template <typename T> std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {

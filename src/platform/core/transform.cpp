@@ -38,12 +38,30 @@ void Transform::SetLocalScale(Vec3 s) {
   ++version_;
 }
 
+Transform::PoseKey Transform::Key() const {
+  PoseKey key;
+  key.chain = 0;
+  for (const Transform* t = this; t != nullptr; t = t->parent_) key.chain += t->version_;
+  key.links = scene().parentLinksVersion();
+  return key;
+}
+
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (parent_ == nullptr) return localPosition_;
+  const PoseKey key = Key();
+  if (key == positionKey_) return position_;
+  position_ = parent_->TransformPoint(localPosition_);
+  positionKey_ = key;
+  return position_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? (parent_->rotation() * localRotation_).Normalized() : localRotation_;
+  if (parent_ == nullptr) return localRotation_;
+  const PoseKey key = Key();
+  if (key == rotationKey_) return rotation_;
+  rotation_ = (parent_->rotation() * localRotation_).Normalized();
+  rotationKey_ = key;
+  return rotation_;
 }
 
 Vec3 Transform::lossyScale() const {

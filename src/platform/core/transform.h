@@ -1,6 +1,7 @@
 // Transform: the position, rotation and scale of a GameObject and its place in the hierarchy.
 // Every GameObject has exactly one, as its first component. Local values are relative to the
-// parent; world values are derived on demand, so they are never stale.
+// parent; world values are derived on demand (and remembered until the chain changes), so they
+// are never stale.
 #pragma once
 
 #include <string_view>
@@ -72,6 +73,21 @@ class Transform : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+
+  // The world position and rotation worked out last, each with the state it was worked out
+  // for: the sum of the versions up the chain and the scene's parent-links version. Versions
+  // only grow, so with the links unchanged an equal sum means an unchanged chain, and the
+  // remembered value is exactly what working it out again would give.
+  struct PoseKey {
+    uint64_t chain = ~0ull;
+    uint64_t links = ~0ull;
+    bool operator==(const PoseKey&) const = default;
+  };
+  PoseKey Key() const;
+  mutable PoseKey positionKey_;
+  mutable PoseKey rotationKey_;
+  mutable Vec3 position_;
+  mutable Quat rotation_;
 };
 
 }  // namespace vt

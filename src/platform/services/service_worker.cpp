@@ -53,7 +53,6 @@ struct ServiceWorkerState {
 
 ServiceWorker::ServiceWorker(std::string name) : state_(std::make_shared<detail::ServiceWorkerState>()) {
   state_->name = std::move(name);
-  thread_ = std::thread([state = state_] { state->Run(); });
 }
 
 ServiceWorker::~ServiceWorker() {
@@ -66,6 +65,7 @@ ServiceWorker::~ServiceWorker() {
   }
   state_->wake.notify_all();
   dropped.clear();  // outside the lock: a dropped task's captures may post elsewhere on release
+  if (!thread_.joinable()) return;  // nothing was ever posted: no thread was started
   if (IsWorkerThread()) {
     thread_.detach();
   } else {
@@ -86,6 +86,9 @@ ServiceWorker::TaskId ServiceWorker::PostAfter(double seconds, std::function<voi
   const detail::ServiceWorkerState::Key key{Clock::now() + delay, id};
   state_->tasks.emplace(key, std::move(task));
   state_->keys.emplace(id, key);
+  // The thread starts with the first task: a service that is never asked for anything (most of
+  // them in a headless run) costs no thread.
+  if (!thread_.joinable()) thread_ = std::thread([state = state_] { state->Run(); });
   state_->wake.notify_all();
   return id;
 }

@@ -1,6 +1,6 @@
 // A background thread that runs posted tasks in order, now or after a delay. The local services
 // deliver their callbacks on one, so game code meets the same off-main-thread calls as with real
-// service SDKs.
+// service SDKs. The thread starts when the first task is posted.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ class ServiceWorker {
 
  private:
   std::shared_ptr<detail::ServiceWorkerState> state_;  // shared with the thread
-  std::thread thread_;
+  std::thread thread_;  // started by the first task posted, under the state's lock
 };
 
 }  // namespace vt

@@ -109,6 +109,7 @@ struct KeyValueStoreImpl {
   StmtHandle remove;
   StmtHandle clear;
   StmtHandle list;
+  bool inMemory = false;     // made by OpenInMemory (never a file)
   int batchDepth = 0;        // BeginBatch calls not yet ended
   bool batchOpen = false;    // the outermost batch holds an open transaction
 
@@ -449,7 +450,26 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(const std::filesystem
   Attempt a = TryOpen(":memory:", true);
   if (!a.impl) Log::Error("store '" + name.string() + "': cannot make an in-memory store: " + a.reason);
   std::unique_ptr<Impl> impl = a.impl ? std::move(a.impl) : std::make_unique<Impl>();
+  impl->inMemory = impl->db != nullptr;
   return std::make_unique<KeyValueStore>(PrivateTag{}, name, std::move(impl));
+}
+
+std::unique_ptr<KeyValueStore> KeyValueStore::OpenInMemory(const std::filesystem::path& name,
+                                                           std::unique_ptr<KeyValueStore> spent) {
+  if (spent == nullptr) return OpenInMemory(name);
+  {
+    std::lock_guard lock(spent->impl_->mutex);
+    if (!spent->impl_->inMemory || spent->impl_->batchDepth != 0) {
+      spent.reset();
+      return OpenInMemory(name);
+    }
+  }
+  spent->DeleteAll();
+  if (!spent->Entries().empty()) {
+    spent.reset();
+    return OpenInMemory(name);
+  }
+  return std::make_unique<KeyValueStore>(PrivateTag{}, name, std::move(spent->impl_));
 }
 
 KeyValueStore::KeyValueStore(PrivateTag, std::filesystem::path file,

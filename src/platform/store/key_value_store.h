@@ -34,6 +34,12 @@ class KeyValueStore {
   // first start but never need their values after the store is gone. Nothing touches the disk;
   // `name` is only what messages call it. Batches work as on a file store.
   static std::unique_ptr<KeyValueStore> OpenInMemory(const std::filesystem::path& name);
+  // The same as OpenInMemory, made from `spent`, a store from OpenInMemory that is done with
+  // (every key deleted, its table and prepared statements kept): for installs made one after
+  // another. A `spent` store that is not an in-memory one, or is inside a batch, is closed and a
+  // new one made.
+  static std::unique_ptr<KeyValueStore> OpenInMemory(const std::filesystem::path& name,
+                                                     std::unique_ptr<KeyValueStore> spent);
 
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;

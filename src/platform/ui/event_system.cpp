@@ -10,7 +10,7 @@ namespace {
 template <typename H>
 bool HasHandler(const GameObject& go) {
   for (const auto& c : go.components()) {
-    if (dynamic_cast<H*>(c.get()) != nullptr && c->isActiveAndEnabled()) return true;
+    if (c->template As<H>() != nullptr && c->isActiveAndEnabled()) return true;
   }
   return false;
 }
@@ -30,7 +30,7 @@ void Execute(GameObject* go, Fn fn) {
   if (go == nullptr) return;
   std::vector<Ref<Component>> targets;
   for (const auto& c : go->components()) {
-    if (dynamic_cast<H*>(c.get()) != nullptr) targets.emplace_back(c.get());
+    if (c->template As<H>() != nullptr) targets.emplace_back(c.get());
   }
   for (const Ref<Component>& r : targets) {
     Component* c = r.Get();

@@ -124,7 +124,7 @@ void UISystem::DrawTree(DrawContext& ctx, Transform& t, float alpha) {
   }
   if (alpha <= 0.0f) return;
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = c->As<Graphic>();
     if (g != nullptr && g->isActiveAndEnabled()) g->DrawGraphic(ctx, alpha);
   }
   bool clipped = false;
@@ -163,7 +163,7 @@ void UISystem::HitTree(Transform& t, Vec2 p, bool blocks, bool clipped, int sort
   }
   const bool hittable = blocks && !clipped;
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
+    auto* g = c->As<Graphic>();
     if (g == nullptr || !g->isActiveAndEnabled()) continue;
     // Every graphic counts towards the draw order, hit or not.
     const int d = depth++;

@@ -71,6 +71,39 @@ TEST(BodiesTest, KinematicBodyFollowsItsParentByVelocityAndPushesDynamicBodies) 
   EXPECT_NEAR(paddle.transform().position().y, -3.0f, 1e-4f);
 }
 
+// A static shape placed onto a sleeping body wakes it (Box2D leaves sleeping bodies alone), also
+// while another body elsewhere stays awake; placing one where nothing sleeps wakes nothing.
+TEST(BodiesTest, PlacingAStaticShapeOntoASleepingBodyWakesIt) {
+  Scene scene;
+  GameObject& floor = scene.CreateObject("Floor");
+  AddBox(floor, {4.0f, 0.2f});
+  GameObject& ball = scene.CreateObject("Ball");
+  ball.transform().SetPosition({0.0f, 0.4f, 0.0f});
+  auto& rb = AddBody(ball, RigidbodyType2D::Dynamic);
+  ball.AddComponent<CircleCollider2D>().radius = 0.25f;
+  GameObject& spinner = scene.CreateObject("Spinner");  // far away, kept awake by its spin
+  spinner.transform().SetPosition({50.0f, 0.0f, 0.0f});
+  auto& spin = AddBody(spinner, RigidbodyType2D::Dynamic);
+  spin.gravityScale = 0.0f;
+  spin.angularDrag = 0.0f;
+  AddBox(spinner, {0.5f, 0.5f});
+  spin.SetAngularVelocity(90.0f);
+  GameObject& pusher = scene.CreateObject("Pusher");
+  pusher.transform().SetPosition({-10.0f, 0.4f, 0.0f});
+  AddBox(pusher, {0.5f, 0.5f});
+  RunFrames(scene, 120);  // long enough to come to rest and fall asleep
+  ASSERT_FALSE(rb.IsAwake());
+  ASSERT_TRUE(spin.IsAwake());
+  pusher.transform().SetPosition({-5.0f, 0.4f, 0.0f});  // nothing there
+  scene.Frame(0.02f);
+  EXPECT_FALSE(rb.IsAwake());
+  pusher.transform().SetPosition({-0.4f, 0.4f, 0.0f});  // overlapping the ball's left side
+  scene.Frame(0.02f);
+  EXPECT_TRUE(rb.IsAwake());
+  RunFrames(scene, 10);
+  EXPECT_GT(ball.transform().position().x, 0.05f);  // pushed out to the right
+}
+
 TEST(BodiesTest, ConstraintsLockAxesAndRotation) {
   Scene scene;
   Physics2DWorld::Of(scene).SetGravity({0, 0});

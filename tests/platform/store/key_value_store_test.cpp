@@ -472,6 +472,39 @@ TEST_F(KeyValueStoreTest, InMemoryStoreIsAFreshStoreThatWritesNoFile) {
   EXPECT_TRUE(KeyValueStore::OpenInMemory(name)->Entries().empty()) << "each store starts fresh";
 }
 
+// A store made from a spent in-memory one is as fresh as a new one (nothing of the old values,
+// writes and batches working, its own name); a spent file store or one left inside a batch is
+// not taken over, and the file keeps its values.
+TEST_F(KeyValueStoreTest, InMemoryStoreMadeFromASpentOneStartsFresh) {
+  auto first = KeyValueStore::OpenInMemory("first");
+  first->SetInt("level", 7);
+  first->SetString("name", "x");
+  auto second = KeyValueStore::OpenInMemory("second", std::move(first));
+  EXPECT_EQ(second->path(), fs::path("second"));
+  EXPECT_TRUE(second->Entries().empty());
+  EXPECT_EQ(second->GetInt("level", -1), -1);
+  second->BeginBatch();
+  second->SetInt("level", 2);
+  second->EndBatch();
+  EXPECT_EQ(second->GetInt("level", -1), 2);
+
+  second->BeginBatch();  // left open: its writes are not the new store's
+  second->SetInt("open", 1);
+  auto third = KeyValueStore::OpenInMemory("third", std::move(second));
+  EXPECT_TRUE(third->Entries().empty());
+  third->SetInt("after", 3);
+  EXPECT_EQ(third->GetInt("after", -1), 3);
+
+  const fs::path name = file();
+  {
+    auto onDisk = KeyValueStore::Open(name);
+    onDisk->SetInt("kept", 5);
+    auto fresh = KeyValueStore::OpenInMemory("fourth", std::move(onDisk));
+    EXPECT_TRUE(fresh->Entries().empty());
+  }
+  EXPECT_EQ(KeyValueStore::Open(name)->GetInt("kept", -1), 5);
+}
+
 // A child writes batches of three keys and acknowledges each batch once it has ended; it is
 // killed in the middle. Every acknowledged batch is whole in the file, and no batch is half there.
 TEST(KeyValueStoreDurabilityTest, BatchesSurviveAKillWholeOrNotAtAll) {

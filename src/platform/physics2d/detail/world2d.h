@@ -245,7 +245,8 @@ class World2D : public b2ContactListener, public b2DestructionListener {
     ColliderRec* b;
   };
   std::vector<Found> found_;
-  std::vector<b2Fixture*> candidates_;
+  std::vector<ColliderRec*> resting_;  // colliders on enabled bodies that are not dynamic
+  std::vector<b2AABB> wakeBoxes_;      // the shapes' boxes of a placed body (WakeTouching)
   std::vector<PairKey> delivering_;
   uint64_t nextBodyOrder_ = 1;
   uint64_t nextColliderOrder_ = 1;

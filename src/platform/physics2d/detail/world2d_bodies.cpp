@@ -52,14 +52,28 @@ std::string Num(float v) {
   return buf;
 }
 
-// Wakes every dynamic body whose shapes' boxes meet the queried box.
-class WakeQuery : public b2QueryCallback {
+// Wakes every sleeping dynamic body with a broad-phase box (a fat box) that meets one of the
+// given boxes. Asked once with the box around them all, it checks each box only for the
+// sleepers found, which is what one query per box would wake.
+class WakeQuery {
  public:
-  bool ReportFixture(b2Fixture* f) override {
-    b2Body* b = f->GetBody();
-    if (b->GetType() == b2_dynamicBody && !b->IsAwake()) b->SetAwake(true);
+  WakeQuery(const b2BroadPhase& broadPhase, const std::vector<b2AABB>& boxes) : broadPhase_(broadPhase), boxes_(boxes) {}
+  bool QueryCallback(int32 proxyId) {
+    b2Body* b = static_cast<b2FixtureProxy*>(broadPhase_.GetUserData(proxyId))->fixture->GetBody();
+    if (b->GetType() != b2_dynamicBody || b->IsAwake()) return true;
+    const b2AABB& fat = broadPhase_.GetFatAABB(proxyId);
+    for (const b2AABB& box : boxes_) {
+      if (b2TestOverlap(fat, box)) {
+        b->SetAwake(true);
+        break;
+      }
+    }
     return true;
   }
+
+ private:
+  const b2BroadPhase& broadPhase_;
+  const std::vector<b2AABB>& boxes_;
 };
 
 }  // namespace
@@ -557,10 +571,31 @@ void World2D::WriteBack() {
 
 void World2D::WakeTouching(b2Body* body) {
   if (!body->IsEnabled()) return;  // no broad-phase boxes then
-  WakeQuery q;
-  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
-    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world_.QueryAABB(&q, f->GetAABB(i));
+  // The query can only wake a sleeping dynamic body that has boxes (is enabled). Placed bodies
+  // (a moving belt, a carried point) ask every step, mostly while everything is awake: a walk of
+  // the body list is much cheaper than querying each of their shapes' boxes for nothing.
+  bool anyAsleep = false;
+  for (const b2Body* b = world_.GetBodyList(); b != nullptr && !anyAsleep; b = b->GetNext()) {
+    anyAsleep = b->GetType() == b2_dynamicBody && b->IsEnabled() && !b->IsAwake();
   }
+  if (!anyAsleep) return;
+  wakeBoxes_.clear();
+  b2AABB all;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      const b2AABB& box = f->GetAABB(i);
+      if (wakeBoxes_.empty()) {
+        all = box;
+      } else {
+        all.Combine(box);
+      }
+      wakeBoxes_.push_back(box);
+    }
+  }
+  if (wakeBoxes_.empty()) return;
+  const b2BroadPhase& broadPhase = world_.GetContactManager().m_broadPhase;
+  WakeQuery q(broadPhase, wakeBoxes_);
+  broadPhase.Query(&q, all);
 }
 
 }  // namespace vt::detail

@@ -16,16 +16,6 @@ namespace {
 
 ColliderRec* RecOf(b2Fixture* f) { return reinterpret_cast<ColliderRec*>(f->GetUserData().pointer); }
 
-class CollectQuery : public b2QueryCallback {
- public:
-  explicit CollectQuery(std::vector<b2Fixture*>& out) : found(out) {}
-  std::vector<b2Fixture*>& found;
-  bool ReportFixture(b2Fixture* f) override {
-    found.push_back(f);
-    return true;
-  }
-};
-
 struct Event {
   Ref<Collider2D> a;
   Ref<Collider2D> b;
@@ -162,32 +152,45 @@ void World2D::SayGoodbye(b2Fixture* fixture) {
 void World2D::ManualOverlapPass() {
   if (!manualDirty_) return;
   manualDirty_ = false;
-  // Trigger pairs without a dynamic body, where at least one side has a Rigidbody2D.
+  // Trigger pairs without a dynamic body, where at least one side has a Rigidbody2D. Both sides
+  // are colliders with shapes on an enabled body that is not dynamic: a handful per level, so
+  // they are paired directly (the broad phase would hand over every dynamic shape nearby too).
   found_.clear();
-  CollectQuery query(candidates_);
+  resting_.clear();
   for (auto& up : colliders_) {
-    ColliderRec& s = *up;
-    if (!s.isTrigger || s.fixtures.empty() || s.body == nullptr) continue;
+    ColliderRec& c = *up;
+    if (c.fixtures.empty() || c.body == nullptr) continue;
+    const b2Body& b = *c.body->body;
+    if (b.GetType() == b2_dynamicBody || !b.IsEnabled()) continue;
+    resting_.push_back(&c);
+  }
+  // A shape lies inside its box; the margin (the broad phase's own) keeps every pair that the
+  // exact test below may call overlapping, touching included.
+  const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+  for (ColliderRec* sp : resting_) {
+    ColliderRec& s = *sp;
+    if (!s.isTrigger) continue;
     BodyRec& sb = *s.body;
-    if (sb.body->GetType() == b2_dynamicBody || !sb.body->IsEnabled()) continue;
     for (b2Fixture* f : s.fixtures) {
       if (f == nullptr) continue;
-      candidates_.clear();
-      world_.QueryAABB(&query, f->GetAABB(0));
-      for (b2Fixture* g : candidates_) {
-        ColliderRec* o = RecOf(g);
-        if (o == nullptr || o == &s || o->body == nullptr || o->body == &sb) continue;
+      b2AABB box = f->GetAABB(0);
+      box.lowerBound -= margin;
+      box.upperBound += margin;
+      for (ColliderRec* o : resting_) {
+        if (o == &s || o->body == &sb) continue;
         BodyRec& ob = *o->body;
-        if (ob.body->GetType() == b2_dynamicBody || !ob.body->IsEnabled()) continue;
         if (sb.rigidbody == nullptr && ob.rigidbody == nullptr) continue;
-        ColliderRec* x = &s;
-        ColliderRec* y = o;
-        if (y->collider->order_ < x->collider->order_) std::swap(x, y);
-        PairKey key{x->collider->order_, y->collider->order_, true};
-        bool known = std::any_of(found_.begin(), found_.end(), [&](const Found& e) { return e.key == key; });
-        if (known) continue;
-        if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, sb.body->GetTransform(), ob.body->GetTransform())) {
-          found_.push_back({key, x, y});
+        for (b2Fixture* g : o->fixtures) {
+          if (g == nullptr || !b2TestOverlap(box, g->GetAABB(0))) continue;
+          ColliderRec* x = &s;
+          ColliderRec* y = o;
+          if (y->collider->order_ < x->collider->order_) std::swap(x, y);
+          PairKey key{x->collider->order_, y->collider->order_, true};
+          bool known = std::any_of(found_.begin(), found_.end(), [&](const Found& e) { return e.key == key; });
+          if (known) continue;
+          if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, sb.body->GetTransform(), ob.body->GetTransform())) {
+            found_.push_back({key, x, y});
+          }
         }
       }
     }
