@@ -4,8 +4,10 @@
 
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,7 +118,16 @@ TEST(VerifyWorkers, ForkedWorkersReportAsOneProcessAndLeaveNoFolders) {
   vt::test::ContentCopy content({{1, RealLevel1()}, {2, vt::test::ReadShippedLevel(2)}, {3, losesAtOnce},
                                  {4, vt::test::ReadShippedLevel(4)}});
   vt::test::TempDir scratch;
-  ASSERT_EQ(setenv("TMPDIR", scratch.path().c_str(), 1), 0);
+  // The workers' install folders go to TMPDIR; it is put back when the test ends, or every later
+  // test of this process would make its folders in one that is gone.
+  struct TmpDirFor {
+    explicit TmpDirFor(const fs::path& dir) {
+      if (const char* old = std::getenv("TMPDIR")) before = old;
+      setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TmpDirFor() { before ? setenv("TMPDIR", before->c_str(), 1) : unsetenv("TMPDIR"); }
+    std::optional<std::string> before;
+  } tmpdir(scratch.path());
   auto report = [](const std::string& out) { return out.substr(0, out.rfind("verified 4 levels: ")); };
   vt::test::AppRun alone = vt::test::RunVantrel({"verify", "--content", content.path(), "--jobs", "1"});
   vt::test::AppRun forked = vt::test::RunVantrel({"verify", "--content", content.path(), "--jobs", "3"});
