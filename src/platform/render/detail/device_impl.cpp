@@ -102,7 +102,9 @@ SDL_Texture* DeviceImpl::MakePicture(PictureJob job) {
   // drawn twice for it. Bitmaps are decoded at once: their decoders start on first use, on this
   // thread only.
   const bool large = static_cast<int64_t>(job.width) * job.height >= kBatchPixels;
-  if (batch_ != nullptr && job.vector && (large || !batch_->jobs().empty())) {
+  if (batchOpen_ && job.vector && (large || (batch_ != nullptr && !batch_->jobs().empty()))) {
+    // The batch itself is made with the frame's first queued picture: most frames queue none.
+    if (batch_ == nullptr) batch_ = std::make_unique<PictureBatch>(renderer, rasterThreads_);
     if (SDL_Texture* standIn = batch_->Queue(job)) return standIn;
   }
   RasterisePicture(job);
@@ -161,12 +163,13 @@ SDL_Texture* DeviceImpl::KeepPicture(PictureJob& job) {
 }
 
 void DeviceImpl::BeginPictureBatch() {
-  if (batch_ == nullptr && renderer != nullptr) {
-    batch_ = std::make_unique<PictureBatch>(renderer, std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads));
-  }
+  if (renderer == nullptr) return;
+  if (rasterThreads_ == 0) rasterThreads_ = std::clamp(std::thread::hardware_concurrency(), 1u, kRasterThreads);
+  batchOpen_ = true;
 }
 
 bool DeviceImpl::FinishPictureBatch() {
+  batchOpen_ = false;
   if (batch_ == nullptr) return false;
   // Closed first: the stand-ins go with it, and pictures asked for from here are drawn at once.
   std::unique_ptr<PictureBatch> batch = std::move(batch_);

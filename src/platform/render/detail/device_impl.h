@@ -160,7 +160,9 @@ class DeviceImpl {
   int fastFillState_ = -1;  // the same for FillBlended
   std::unordered_set<SDL_Texture*> opaque_;                // file textures with no see-through pixel
   std::unordered_map<std::string, bool> fileOpaque_;       // by file: was its last picture opaque
-  std::unique_ptr<PictureBatch> batch_;                    // open between Begin/FinishPictureBatch
+  bool batchOpen_ = false;                                 // between Begin/FinishPictureBatch
+  unsigned rasterThreads_ = 0;                             // a batch's threads, once known
+  std::unique_ptr<PictureBatch> batch_;                    // the open batch's pictures, once it has one
   std::unordered_map<const RenderTexture*, RenderTextureEntry> live_;
   std::unordered_map<std::string, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
